@@ -1,0 +1,34 @@
+// The game's entry point: brings the engine up and runs frames until the game quits.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/LaunchOptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Resources.h"
+#include "framework/core/VeyEventManager.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = eng::LaunchOptions::Parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    eng::Platform::SetCurrent(options->platform);
+    if (!options->assetDir.empty()) eng::Resources::SetAssetRoot(options->assetDir);
+
+    eng::Engine engine;
+    engine.SetTargetFrameRate(60);
+    VeyEventManager::Inst()->InitInstance();
+
+    long frames = options->quitAfterFrames;
+    if (frames == 0 && options->headless) frames = 60;
+    engine.Run(frames);
+    std::printf("poemquiz: ran %ld frames headless on %s; the start-up flow is not built yet.\n",
+                engine.GetTime().frameCount, eng::Platform::Name(options->platform).c_str());
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "framework/core/EventID.h"
+#include "framework/core/VeyEvent.h"
+#include "framework/core/VeyEventCallback.h"
+#include "framework/core/VeySingleton.h"
+
+/// The event bus: events are queued by id and delivered in sending order once per frame.
+class VeyEventManager : public VeySingleton<VeyEventManager> {
+public:
+    /// Registers a handler for an id; registering it again moves it to the end of the order.
+    void RegisterEvent(int eventId, const VeyEventCallback& callback);
+    /// Removes a handler; the id's entry goes when its last handler goes.
+    void UnRegisterEvent(int eventId, const VeyEventCallback& callback);
+    /// Queues an event for this frame's (or the next frame's) delivery.
+    void SendEvent(int eventId, std::shared_ptr<VeyEventParam> param = nullptr);
+    /// Delivers an event at once, leaving the queue alone.
+    void SendEventNow(int eventId, std::shared_ptr<VeyEventParam> param = nullptr);
+    /// Empties the queue and drops every registration.
+    void Reset();
+
+    const std::vector<VeyEvent>& QueuedEvents() const { return eventList; }
+    bool HasHandlers(int eventId) const { return eventCallbackDict.count(eventId) > 0; }
+    size_t HandlerCount(int eventId) const;
+
+protected:
+    void Update() override;
+
+private:
+    void Deliver(const VeyEvent& e);
+
+    std::vector<VeyEvent> eventList;
+    std::map<int, std::vector<VeyEventCallback>> eventCallbackDict;
+};
