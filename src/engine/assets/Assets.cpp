@@ -1,0 +1,98 @@
+#include "engine/assets/Assets.h"
+
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+
+namespace eng {
+namespace {
+
+std::mutex gRootsMutex;
+std::vector<std::filesystem::path>& ExtraRoots() {
+    static std::vector<std::filesystem::path> roots;
+    return roots;
+}
+
+constexpr const char* kExtensions[] = {"", ".bytes", ".json", ".txt", ".png", ".jpg", ".wav", ".ogg", ".ttf"};
+
+bool SafeAddress(std::string_view address) {
+    if (address.empty() || address.front() == '/' || address.find('\\') != std::string_view::npos) return false;
+    std::filesystem::path p(address);
+    for (auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+void Assets::AddSearchRoot(std::filesystem::path root) {
+    std::lock_guard lock(gRootsMutex);
+    ExtraRoots().push_back(std::move(root));
+}
+
+void Assets::ClearSearchRoots() {
+    std::lock_guard lock(gRootsMutex);
+    ExtraRoots().clear();
+}
+
+std::optional<std::filesystem::path> Assets::Resolve(std::string_view address) {
+    if (!SafeAddress(address)) return std::nullopt;
+    std::vector<std::filesystem::path> roots;
+    {
+        std::lock_guard lock(gRootsMutex);
+        roots = ExtraRoots();
+    }
+    roots.push_back(Resources::AssetRoot());
+    for (auto& root : roots) {
+        for (const char* ext : kExtensions) {
+            auto path = root / (std::string(address) + ext);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(path, ec)) return path;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> Assets::LoadBytesNow(std::string_view address) {
+    auto path = Resolve(address);
+    if (!path) return std::nullopt;
+    return ReadAll(*path);
+}
+
+std::optional<std::string> Assets::LoadTextNow(std::string_view address) {
+    auto bytes = LoadBytesNow(address);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+Task<std::vector<uint8_t>> Assets::LoadBytes(std::string address) {
+    TaskSource<std::vector<uint8_t>> source;
+    auto task = source.GetTask();
+    auto queue = Engine::Get().QueueHandle();
+    std::thread([source, queue, address = std::move(address)]() mutable {
+        auto bytes = LoadBytesNow(address);
+        queue->Post([source, bytes = std::move(bytes), address]() mutable {
+            if (bytes) source.SetResult(std::move(*bytes));
+            else source.SetException(AssetNotFound(address));
+        });
+    }).detach();
+    return task;
+}
+
+Task<std::string> Assets::LoadText(std::string address) {
+    auto bytes = co_await LoadBytes(std::move(address));
+    co_return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace eng
