@@ -5,18 +5,26 @@
 #include "engine/core/Log.h"
 
 void VeyEventManager::RegisterEvent(int eventId, const VeyEventCallback& callback) {
-    auto& list = eventCallbackDict[eventId];
-    std::erase(list, callback);
-    list.push_back(callback);
+    auto& slot = eventCallbackDict[eventId];
+    auto list = slot ? std::make_shared<HandlerList>(*slot) : std::make_shared<HandlerList>();
+    std::erase(*list, callback);
+    list->push_back(callback);
+    slot = std::move(list);
 }
 
 void VeyEventManager::UnRegisterEvent(int eventId, const VeyEventCallback& callback) {
     auto it = eventCallbackDict.find(eventId);
     if (it == eventCallbackDict.end()) return;
-    auto& list = it->second;
-    auto pos = std::find(list.begin(), list.end(), callback);
-    if (pos != list.end()) list.erase(pos);
-    if (list.empty()) eventCallbackDict.erase(it);
+    const auto& current = *it->second;
+    auto pos = std::find(current.begin(), current.end(), callback);
+    if (pos == current.end()) return;
+    if (current.size() == 1) {
+        eventCallbackDict.erase(it);
+        return;
+    }
+    auto list = std::make_shared<HandlerList>(current);
+    list->erase(list->begin() + (pos - current.begin()));
+    it->second = std::move(list);
 }
 
 void VeyEventManager::SendEvent(int eventId, std::shared_ptr<VeyEventParam> param) {
@@ -34,13 +42,13 @@ void VeyEventManager::Reset() {
 
 size_t VeyEventManager::HandlerCount(int eventId) const {
     auto it = eventCallbackDict.find(eventId);
-    return it == eventCallbackDict.end() ? 0 : it->second.size();
+    return it == eventCallbackDict.end() ? 0 : it->second->size();
 }
 
 void VeyEventManager::Update() {
     // The queue may grow while it is delivered; its length is read again at every step.
     for (size_t i = 0; i < eventList.size(); ++i) {
-        VeyEvent e = eventList[i];
+        VeyEvent e = eventList[i];  // a copy: handlers may append and reallocate the queue
         Deliver(e);
     }
     eventList.clear();
@@ -50,8 +58,8 @@ void VeyEventManager::Deliver(const VeyEvent& e) {
     auto it = eventCallbackDict.find(e.eventId);
     if (it == eventCallbackDict.end()) return;
     // The handlers registered when this delivery begins; changes take effect from the next one.
-    auto handlers = it->second;
-    for (auto& handler : handlers) {
+    std::shared_ptr<const HandlerList> handlers = it->second;
+    for (auto& handler : *handlers) {
         try {
             handler(e.eventId, e.param.get());
         } catch (const std::exception& ex) {

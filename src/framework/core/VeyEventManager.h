@@ -1,5 +1,5 @@
 #pragma once
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -32,6 +32,8 @@ protected:
 private:
     void Deliver(const VeyEvent& e);
 
+    using HandlerList = std::vector<VeyEventCallback>;
     std::vector<VeyEvent> eventList;
-    std::map<int, std::vector<VeyEventCallback>> eventCallbackDict;
+    // Copy on write: a delivery holds the list it began with while handlers change registrations.
+    std::unordered_map<int, std::shared_ptr<const HandlerList>> eventCallbackDict;
 };

@@ -1,0 +1,64 @@
+// Costs of the frame loop and the event bus.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "framework/core/VeyEventManager.h"
+
+namespace {
+
+struct Idle : eng::Component {
+    void Update() override {}
+};
+
+struct Sink {
+    long hits = 0;
+    void OnEvent(int, VeyEventParam*) { ++hits; }
+};
+
+// 10,000 events sent and delivered in one frame, spread over 100 ids with one handler each.
+void BM_EventBus_10kEvents_100Handlers(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    eng::Engine engine(std::make_unique<eng::ManualClock>());
+    auto* bus = VeyEventManager::Inst();
+    std::vector<Sink> sinks(100);
+    for (int i = 0; i < 100; ++i) bus->RegisterEvent(1000 + i, VeyEventCallback(&sinks[i], &Sink::OnEvent));
+    engine.StepFrame(1.0 / 60);
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i) bus->SendEvent(1000 + i % 100);
+        engine.StepFrame(1.0 / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+    benchmark::DoNotOptimize(sinks[0].hits);
+}
+BENCHMARK(BM_EventBus_10kEvents_100Handlers)->Unit(benchmark::kMicrosecond);
+
+// 10,000 events all delivered to the same 100 handlers of one id (a broadcast-heavy frame).
+void BM_EventBus_10kEvents_OneIdWith100Handlers(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    eng::Engine engine(std::make_unique<eng::ManualClock>());
+    auto* bus = VeyEventManager::Inst();
+    std::vector<Sink> sinks(100);
+    for (auto& s : sinks) bus->RegisterEvent(2001, VeyEventCallback(&s, &Sink::OnEvent));
+    engine.StepFrame(1.0 / 60);
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i) bus->SendEvent(2001);
+        engine.StepFrame(1.0 / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * 10000 * 100);
+}
+BENCHMARK(BM_EventBus_10kEvents_OneIdWith100Handlers)->Unit(benchmark::kMicrosecond);
+
+// One frame of the loop with 1,000 idle components on 1,000 objects.
+void BM_Frame_1000IdleComponents(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    eng::Engine engine(std::make_unique<eng::ManualClock>());
+    for (int i = 0; i < 1000; ++i) eng::GameObject::New("o")->AddComponent<Idle>();
+    engine.StepFrame(1.0 / 60);
+    for (auto _ : state) engine.StepFrame(1.0 / 60);
+}
+BENCHMARK(BM_Frame_1000IdleComponents)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
