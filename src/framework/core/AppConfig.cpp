@@ -1,0 +1,127 @@
+#include "framework/core/AppConfig.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Resources.h"
+#include "framework/core/DevAppConfig.h"
+#include "framework/core/JsonTextResource.h"
+
+std::unique_ptr<AppConfig> AppConfig::_inst;
+
+AppConfig* AppConfig::Inst() {
+    if (!_inst) _inst = LoadConfig();
+    return _inst.get();
+}
+
+void AppConfig::Reset() { _inst.reset(); }
+
+bool AppConfig::IsDevelopmentChannel() const {
+    return ChannelName == "Development" || ChannelName == "iOSDevelopment";
+}
+
+std::unique_ptr<AppConfig> AppConfig::LoadConfig() {
+    std::unique_ptr<AppConfig> config;
+    if (eng::Platform::IsEditor()) {
+        config = std::make_unique<DevAppConfig>();
+    } else {
+        std::string_view name;
+        switch (eng::Platform::Current()) {
+            case eng::RuntimePlatform::Android: name = ANDROID_FILE_LOAD_NAME; break;
+            case eng::RuntimePlatform::IPhonePlayer: name = iOS_File_LOAD_NAME; break;
+            default: name = ""; break;
+        }
+        config = FromResource(name);
+        if (!config) return nullptr;
+    }
+    config->isChinese = config->Lang == "zh";
+    return config;
+}
+
+std::unique_ptr<AppConfig> AppConfig::FromResource(std::string_view name) {
+    auto obj = JsonTextResource::LoadObject(name);
+    if (!obj) return nullptr;
+    std::unique_ptr<AppConfig> config(new AppConfig());
+    // Each key fills the property of its name; "IsChinese" in the text is ignored (the loader sets it).
+    JsonTextResource::ReadString(*obj, name, "BundleName", config->BundleName);
+    JsonTextResource::ReadString(*obj, name, "ChannelName", config->ChannelName);
+    JsonTextResource::ReadString(*obj, name, "ProductName", config->ProductName);
+    JsonTextResource::ReadBool(*obj, name, "Privacy", config->Privacy);
+    JsonTextResource::ReadString(*obj, name, "MarketUrl", config->MarketUrl);
+    JsonTextResource::ReadString(*obj, name, "CustomKey", config->CustomKey);
+    JsonTextResource::ReadString(*obj, name, "Lang", config->Lang);
+    JsonTextResource::ReadString(*obj, name, "VERSION", config->VERSION);
+    return config;
+}
+
+std::optional<AppVersion> AppConfig::ParseVersion(std::string_view text) {
+    auto parsePart = [](std::string_view part) -> std::optional<int> {
+        int value = 0;
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (ec != std::errc() || end != part.data() + part.size() || part.empty()) return std::nullopt;
+        return value;
+    };
+    auto dot = text.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    auto rest = text.substr(dot + 1);
+    auto major = parsePart(text.substr(0, dot));
+    auto minor = parsePart(rest.substr(0, rest.find('.')));
+    if (!major || !minor) return std::nullopt;
+    return AppVersion{*major, *minor};
+}
+
+bool AppConfig::WriteConfig(std::string_view name) const {
+    namespace fs = std::filesystem;
+    fs::path file(name);
+    bool safe = !name.empty() && file.is_relative() && name.find('\\') == std::string_view::npos;
+    for (auto& part : file)
+        if (part == ".." || part == ".") safe = false;
+    if (!safe) {
+        eng::Log::Error("WriteConfig: refused file name \"{0}\"", name);
+        return false;
+    }
+    auto text = [](const std::string& s) { return s.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(s); };
+    nlohmann::ordered_json out;
+    out["BundleName"] = text(BundleName);
+    out["ChannelName"] = text(ChannelName);
+    out["ProductName"] = text(ProductName);
+    out["Privacy"] = Privacy;
+    out["MarketUrl"] = text(MarketUrl);
+    out["CustomKey"] = text(CustomKey);
+    out["Lang"] = text(Lang);
+    out["VERSION"] = text(VERSION);
+    out["IsChinese"] = isChinese;
+    std::string body;
+    try {
+        body = out.dump(4);
+    } catch (const nlohmann::json::exception& e) {
+        eng::Log::Error("WriteConfig: cannot write {0}: {1}", name, e.what());
+        return false;
+    }
+    fs::path target = eng::Resources::AssetRoot() / "Resources" / file;
+    fs::path temp = target;
+    temp += ".tmp";
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    {
+        std::ofstream stream(temp, std::ios::binary | std::ios::trunc);
+        stream << "\xEF\xBB\xBF" << body << '\n';
+        stream.flush();
+        if (!stream) {
+            eng::Log::Error("WriteConfig: cannot write {0}", temp.string());
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        eng::Log::Error("WriteConfig: cannot replace {0}: {1}", target.string(), ec.message());
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}

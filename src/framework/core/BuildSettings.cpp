@@ -1,0 +1,63 @@
+#include "framework/core/BuildSettings.h"
+
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "framework/core/JsonTextResource.h"
+
+std::unique_ptr<BuildSettings> BuildSettings::_inst;
+
+namespace {
+std::optional<std::vector<uint8_t>> FromHex(std::string_view hex) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::vector<uint8_t> out;
+    out.reserve(hex.size() / 2);
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out.push_back(static_cast<uint8_t>(hi * 16 + lo));
+    }
+    return out;
+}
+}  // namespace
+
+BuildSettings& BuildSettings::Inst() {
+    if (!_inst) _inst = Load();
+    return *_inst;
+}
+
+void BuildSettings::Reset() { _inst.reset(); }
+
+std::unique_ptr<BuildSettings> BuildSettings::Load() {
+    auto settings = std::make_unique<BuildSettings>();
+    JsonTextStatus status;
+    auto obj = JsonTextResource::LoadObject(FILE_LOAD_NAME, &status);
+    if (!obj) {
+        if (status == JsonTextStatus::Missing)
+            eng::Log::Error("Text resource \"{0}\" is missing: build settings are unset", FILE_LOAD_NAME);
+        return settings;
+    }
+    JsonTextResource::ReadString(*obj, FILE_LOAD_NAME, "BackendBaseUrl", settings->BackendBaseUrl);
+    JsonTextResource::ReadString(*obj, FILE_LOAD_NAME, "FeedbackMail", settings->FeedbackMail);
+    JsonTextResource::ReadString(*obj, FILE_LOAD_NAME, "UserTermUrl", settings->UserTermUrl);
+    JsonTextResource::ReadString(*obj, FILE_LOAD_NAME, "PrivacyUrl", settings->PrivacyUrl);
+    while (!settings->BackendBaseUrl.empty() && settings->BackendBaseUrl.back() == '/')
+        settings->BackendBaseUrl.pop_back();
+    auto bytes = [&](const char* key, std::vector<uint8_t>& out) {
+        std::string hex;
+        JsonTextResource::ReadString(*obj, FILE_LOAD_NAME, key, hex);
+        if (hex.empty()) return;
+        if (auto parsed = FromHex(hex)) out = std::move(*parsed);
+        else eng::Log::Error("Text resource \"{0}\": \"{1}\" must be hexadecimal digits", FILE_LOAD_NAME, key);
+    };
+    bytes("CipherKey", settings->CipherKey);
+    bytes("CipherIV", settings->CipherIV);
+    return settings;
+}

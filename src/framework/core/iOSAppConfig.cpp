@@ -1,0 +1,6 @@
+#include "framework/core/iOSAppConfig.h"
+
+iOSAppConfig::iOSAppConfig() {
+    ChannelName = "iOS";
+    Privacy = true;
+}

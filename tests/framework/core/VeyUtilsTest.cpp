@@ -1,0 +1,176 @@
+#include "framework/core/VeyUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <numeric>
+
+#include "engine/core/Platform.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using eng::LocalTime;
+using namespace std::chrono;
+
+/// Sets the process time zone for one test and puts the old one back.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* tz) {
+        if (const char* old = std::getenv("TZ")) previous_ = old, hadPrevious_ = true;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (hadPrevious_) setenv("TZ", previous_.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+class VeyUtilsTest : public EngineFixture {};
+
+TEST_F(VeyUtilsTest, TimeStampsCountFromEightOClockAndTruncateTowardZero) {
+    struct Case {
+        int hour, minute;
+        double seconds;
+        int64_t stamp;
+    } cases[] = {
+        {8, 0, 0, 0}, {8, 0, 1.9, 1}, {7, 59, 59.5, 0}, {7, 59, 58.5, -1}, {9, 0, 0, 3600}, {0, 0, 0, -28800},
+    };
+    for (const auto& c : cases) {
+        auto t = LocalTime::Make(1970, 1, 1, c.hour, c.minute, c.seconds);
+        EXPECT_EQ(VeyUtils::DateTime2UnixTimestamp(t), c.stamp) << c.hour << ":" << c.minute << ":" << c.seconds;
+    }
+    EXPECT_EQ(VeyUtils::DateTime2UnixTimestamp(LocalTime::Make(2024, 2, 29, 8, 0, 0)), 1709164800);
+}
+
+TEST_F(VeyUtilsTest, TimeStampRoundTrips) {
+    for (int64_t stamp : {int64_t{0}, int64_t{1}, int64_t{-5}, int64_t{1'700'000'000}}) {
+        EXPECT_EQ(VeyUtils::DateTime2UnixTimestamp(VeyUtils::UnixTimestamp2DateTime(stamp)), stamp);
+    }
+    EXPECT_EQ(VeyUtils::UnixTimestamp2DateTime(0), LocalTime::Make(1970, 1, 1, 8));
+}
+
+TEST_F(VeyUtilsTest, NowReadsTheEngineWallClockOnTheLocalClockFace) {
+    clock().SetWall(system_clock::time_point(seconds(1'700'000'000)));
+    {
+        ScopedTimeZone tz("CST-8");  // UTC+8: the stamp is the Unix time
+        EXPECT_EQ(VeyUtils::DateTime2UnixTimestamp(VeyUtils::Now()), 1'700'000'000);
+    }
+    {
+        ScopedTimeZone tz("UTC0");  // elsewhere it is shifted by the zone's offset from UTC+8
+        EXPECT_EQ(VeyUtils::DateTime2UnixTimestamp(VeyUtils::Now()), 1'700'000'000 - 8 * 3600);
+    }
+    clock().Advance(10.5);
+    ScopedTimeZone tz("CST-8");
+    EXPECT_EQ(VeyUtils::DateTime2UnixTimestamp(VeyUtils::Now()), 1'700'000'010);
+}
+
+TEST_F(VeyUtilsTest, DayDiffAndFutureDateWorkOnMidnights) {
+    ScopedTimeZone tz("UTC0");
+    // 2024-03-10 00:30 UTC.
+    clock().SetWall(system_clock::time_point(seconds(1710030600)));
+    EXPECT_EQ(VeyUtils::DayDiffOfNow(LocalTime::Make(2024, 3, 9, 23, 59)), 1);
+    EXPECT_EQ(VeyUtils::DayDiffOfNow(LocalTime::Make(2024, 3, 10, 0, 0)), 0);
+    EXPECT_EQ(VeyUtils::DayDiffOfNow(LocalTime::Make(2024, 2, 29, 12)), 10);
+    EXPECT_EQ(VeyUtils::DayDiffOfNow(LocalTime::Make(2024, 3, 12, 1)), -2);
+    EXPECT_EQ(VeyUtils::GetFutureDate(LocalTime::Make(2024, 2, 28, 17, 45, 3), 2), LocalTime::Make(2024, 3, 1));
+    EXPECT_EQ(VeyUtils::GetFutureDate(LocalTime::Make(2024, 1, 1, 5), -1), LocalTime::Make(2023, 12, 31));
+}
+
+TEST_F(VeyUtilsTest, DayNamesStartOnSunday) {
+    EXPECT_EQ(VeyUtils::GetDayOfWeek(0), "日");
+    EXPECT_EQ(VeyUtils::GetDayOfWeek(3), "三");
+    EXPECT_EQ(VeyUtils::GetDayOfWeek(6), "六");
+    EXPECT_THROW(VeyUtils::GetDayOfWeek(7), std::out_of_range);
+    EXPECT_THROW(VeyUtils::GetDayOfWeek(-1), std::out_of_range);
+}
+
+TEST_F(VeyUtilsTest, FewerThanThreeElementsAreLeftAloneWithoutADraw) {
+    VeyUtils::SeedRandom(99);
+    int expectedNext = VeyUtils::NextIndex(1'000'000);
+    for (int size = 0; size <= 2; ++size) {
+        VeyUtils::SeedRandom(99);
+        std::vector<int> list(static_cast<size_t>(size));
+        std::iota(list.begin(), list.end(), 1);
+        auto before = list;
+        VeyUtils::ShuffleList(list);
+        EXPECT_EQ(list, before);
+        EXPECT_EQ(VeyUtils::NextIndex(1'000'000), expectedNext) << "no number drawn for " << size;
+    }
+    std::vector<int>* none = nullptr;
+    VeyUtils::ShuffleList(none);
+}
+
+TEST_F(VeyUtilsTest, ShuffleSwapsFromTheLastDownWithOneDrawPerElement) {
+    for (uint32_t seed : {1u, 7u, 2024u}) {
+        // The rule, step by step: for n = count..1, j in [0, n), swap n-1 and j.
+        VeyUtils::SeedRandom(seed);
+        std::vector<char> expected = {'a', 'b', 'c', 'd', 'e'};
+        for (int n = 5; n >= 1; --n) std::swap(expected[n - 1], expected[VeyUtils::NextIndex(n)]);
+        int afterFive = VeyUtils::NextIndex(1'000'000);
+
+        VeyUtils::SeedRandom(seed);
+        std::vector<char> list = {'a', 'b', 'c', 'd', 'e'};
+        VeyUtils::ShuffleList(list);
+        EXPECT_EQ(list, expected) << seed;
+        EXPECT_EQ(VeyUtils::NextIndex(1'000'000), afterFive) << "exactly five draws, seed " << seed;
+
+        VeyUtils::SeedRandom(seed);
+        std::array<char, 5> array = {'a', 'b', 'c', 'd', 'e'};
+        VeyUtils::ShuffleArray(array);
+        EXPECT_TRUE(std::equal(array.begin(), array.end(), expected.begin())) << "arrays follow the same rule";
+    }
+}
+
+TEST_F(VeyUtilsTest, FourElementsGiveEveryPermutationEqually) {
+    VeyUtils::SeedRandom(424242);
+    std::map<std::vector<int>, int> counts;
+    const int rounds = 24000;
+    for (int i = 0; i < rounds; ++i) {
+        std::vector<int> list = {0, 1, 2, 3};
+        VeyUtils::ShuffleList(list);
+        ++counts[list];
+    }
+    ASSERT_EQ(counts.size(), 24u);
+    double chi2 = 0;
+    for (auto& [perm, count] : counts) chi2 += (count - 1000.0) * (count - 1000.0) / 1000.0;
+    EXPECT_LT(chi2, 49.7) << "chi-square with 23 degrees of freedom, p = 0.001";
+}
+
+TEST_F(VeyUtilsTest, DebugListEndsEveryItemWithACommaAndSpace) {
+    VeyUtils::DebugList(std::vector<int>{1, 2});
+    VeyUtils::DebugList(std::vector<std::string>{"{0}", "诗"});
+    VeyUtils::DebugList(std::vector<int>{});
+    auto lines = log.Lines(eng::LogLevel::Info);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "1, 2, ");
+    EXPECT_EQ(lines[1], "{0}, 诗, ");
+    EXPECT_EQ(lines[2], "");
+}
+
+TEST_F(VeyUtilsTest, RuntimeEditorIsOnlyTheDesktopEditors) {
+    struct Case {
+        eng::RuntimePlatform platform;
+        bool editor;
+    } cases[] = {{eng::RuntimePlatform::WindowsEditor, true},
+                 {eng::RuntimePlatform::OSXEditor, true},
+                 {eng::RuntimePlatform::Android, false},
+                 {eng::RuntimePlatform::IPhonePlayer, false},
+                 {eng::RuntimePlatform::Other, false}};
+    for (const auto& c : cases) {
+        eng::Platform::SetCurrent(c.platform);
+        EXPECT_EQ(VeyUtils::IsRuntimeEditor(), c.editor);
+    }
+    eng::Platform::SetCurrent(eng::RuntimePlatform::Android);
+}
+
+}  // namespace
