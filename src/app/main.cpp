@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     eng::Platform::SetCurrent(options->platform);
     if (!options->assetDir.empty()) eng::Resources::SetAssetRoot(options->assetDir);
 
+    // Headless runs are silent; otherwise the mixer, which falls back to silence when there is no device.
+    eng::Audio::Init(options->headless ? "null" : "sdl");
+
     eng::Engine engine;
     engine.SetTargetFrameRate(60);
     VeyEventManager::Inst()->InitInstance();
@@ -30,5 +34,6 @@ int main(int argc, char** argv) {
     engine.Run(frames);
     std::printf("poemquiz: ran %ld frames headless on %s; the start-up flow is not built yet.\n",
                 engine.GetTime().frameCount, eng::Platform::Name(options->platform).c_str());
+    eng::Audio::Shutdown();
     return 0;
 }
