@@ -9,6 +9,8 @@ namespace eng {
 namespace {
 
 constexpr int kEffectGroup = 1;
+// The rate of the game's clips: decoding them needs no resampling (the device resamples as it streams).
+constexpr int kDeviceRate = 22050;
 constexpr int kTotalChannels = SdlAudioBackend::kVoiceCount + SdlAudioBackend::kEffectChannels;
 
 int MixVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
@@ -24,7 +26,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
         error = std::string("SDL audio could not start: ") + SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kDeviceRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = std::string("no audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
