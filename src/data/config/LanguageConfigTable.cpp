@@ -1,0 +1,23 @@
+#include "data/config/LanguageConfigTable.h"
+
+#include "data/config/ConfigLanguage.h"
+#include "schemas/LanguageConfig_generated.h"
+
+void LanguageConfigTable::OnDataLoaded(ConfigBuffer buffer) {
+    auto* root = VerifiedRoot(buffer, VerifyLanguageConfigBuffer, GetLanguageConfig);
+    if (!root->data()) return;
+    for (const auto* r : *root->data()) {
+        auto row = std::make_shared<LanguageConfigData>();
+        row->id = r->ID();
+        row->chinese = Text(r->Chinese());
+        row->english = Text(r->English());
+        Add(row->id, row);
+    }
+}
+
+std::string LanguageConfigTable::GetLanguage(int id) const {
+    auto row = Get(id);
+    if (!row) return "Undefine_" + std::to_string(id);
+    const auto& text = ConfigLanguage::IsChinese() ? row->chinese : row->english;
+    return text.value_or(std::string());
+}

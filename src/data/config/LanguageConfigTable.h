@@ -1,0 +1,15 @@
+#pragma once
+#include "data/config/LanguageConfigData.h"
+#include "data/config/VeyConfigTable.h"
+
+/// The interface texts, by id, in Chinese and English.
+class LanguageConfigTable : public VeyConfigTable<LanguageConfigTable, LanguageConfigData> {
+public:
+    /// The text in the build's language (read anew on every call); "Undefine_<id>" for an unknown id,
+    /// the empty text when the row lacks that language. Never logs.
+    std::string GetLanguage(int id) const;
+
+protected:
+    std::string tableName() const override { return "LanguageConfig"; }
+    void OnDataLoaded(ConfigBuffer buffer) override;
+};

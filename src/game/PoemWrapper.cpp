@@ -1,0 +1,135 @@
+#include "game/PoemWrapper.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace {
+
+constexpr std::string_view kFullStop = "。";
+constexpr std::string_view kQuestion = "？";
+constexpr std::string_view kExclamation = "！";
+constexpr std::string_view kComma = "，";
+
+// Inserts a line break after every occurrence of mark.
+std::string BreakAfter(std::string_view text, std::string_view mark) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    size_t pos = 0;
+    while (true) {
+        size_t hit = text.find(mark, pos);
+        if (hit == std::string_view::npos) break;
+        out.append(text.substr(pos, hit + mark.size() - pos));
+        out.push_back('\n');
+        pos = hit + mark.size();
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+// Splits at every occurrence of sep; empty pieces are kept.
+std::vector<std::string_view> Split(std::string_view text, std::string_view sep) {
+    std::vector<std::string_view> parts;
+    size_t pos = 0;
+    while (true) {
+        size_t hit = text.find(sep, pos);
+        if (hit == std::string_view::npos) {
+            parts.push_back(text.substr(pos));
+            return parts;
+        }
+        parts.push_back(text.substr(pos, hit - pos));
+        pos = hit + sep.size();
+    }
+}
+
+// Decodes one UTF-8 sequence at text[pos] and advances pos; a malformed byte reads as U+FFFD.
+char32_t Decode(std::string_view text, size_t& pos) {
+    auto b = static_cast<unsigned char>(text[pos]);
+    if (b < 0x80) {
+        ++pos;
+        return b;
+    }
+    int extra = (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || pos + static_cast<size_t>(extra) >= text.size()) {
+        ++pos;
+        return 0xFFFD;
+    }
+    char32_t cp = b & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        auto c = static_cast<unsigned char>(text[pos + static_cast<size_t>(i)]);
+        if ((c & 0xC0) != 0x80) {
+            ++pos;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    pos += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+// White space as the poem texts can hold it: ASCII blanks, no-break and ideographic spaces, the
+// Unicode space separators and line/paragraph separators.
+bool IsWhite(char32_t c) {
+    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+std::string_view Trim(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t next = start;
+        if (!IsWhite(Decode(text, next))) break;
+        start = next;
+    }
+    // Scan forward to find the end of the last non-white character.
+    size_t end = start;
+    size_t pos = start;
+    while (pos < text.size()) {
+        char32_t c = Decode(text, pos);
+        if (!IsWhite(c)) end = pos;
+    }
+    return text.substr(start, end - start);
+}
+
+std::string RemoveAll(std::string text, std::string_view mark) {
+    size_t pos = 0;
+    while ((pos = text.find(mark, pos)) != std::string::npos) text.erase(pos, mark.size());
+    return text;
+}
+
+}  // namespace
+
+const std::array<std::string_view, 3> PoemWrapper::separator = {kFullStop, kQuestion, kExclamation};
+
+PoemWrapper::PoemWrapper(std::shared_ptr<const Poem> poemRow) : poem(std::move(poemRow)) {
+    std::string_view content;
+    if (poem && poem->content) content = *poem->content;
+    std::string text = BreakAfter(content, kFullStop);
+    text = BreakAfter(text, kQuestion);
+    text = BreakAfter(text, kExclamation);
+    for (std::string_view piece : Split(text, "\n")) {
+        if (piece.empty()) continue;
+        lineList.emplace_back(piece);
+        for (std::string_view part : Split(piece, kComma)) {
+            std::string_view trimmed = Trim(part);
+            if (trimmed.empty()) continue;
+            std::string single(trimmed);
+            for (auto mark : {kComma, kFullStop, kQuestion, kExclamation}) single = RemoveAll(std::move(single), mark);
+            singleLineList.push_back(std::move(single));
+        }
+    }
+}
+
+std::vector<int> PoemWrapper::GetSingleLineLengthArray() const {
+    std::vector<int> lengths;
+    lengths.reserve(singleLineList.size());
+    for (const auto& line : singleLineList) lengths.push_back(Utf16Length(line));
+    return lengths;
+}
+
+int PoemWrapper::Utf16Length(std::string_view utf8) {
+    int units = 0;
+    size_t pos = 0;
+    while (pos < utf8.size()) units += Decode(utf8, pos) > 0xFFFF ? 2 : 1;
+    return units;
+}
