@@ -1,19 +1,25 @@
 #include "data/config/ConfigLanguage.h"
 
+#include "framework/core/AppConfig.h"
+
 namespace {
 std::optional<std::string>& Override() {
     static std::optional<std::string> lang;
     return lang;
 }
-// The language of a build without its own configuration, as the development build uses.
-constexpr const char* kDefaultLang = "zh";
 }  // namespace
 
 std::string ConfigLanguage::Lang() {
     if (Override()) return *Override();
-    return kDefaultLang;
+    // A build whose configuration cannot be read has no language code (and so shows English).
+    if (auto* config = AppConfig::Inst()) return config->Lang;
+    return std::string();
 }
 
-bool ConfigLanguage::IsChinese() { return Lang() == "zh"; }
+bool ConfigLanguage::IsChinese() {
+    if (Override()) return *Override() == "zh";
+    if (auto* config = AppConfig::Inst()) return config->IsChinese();
+    return false;
+}
 
 void ConfigLanguage::SetOverride(std::optional<std::string> lang) { Override() = std::move(lang); }

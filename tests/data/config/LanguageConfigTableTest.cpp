@@ -4,6 +4,7 @@
 #include "data/config/LanguageConfigTable.h"
 #include "data/config/NickNameConfigTable.h"
 #include "data/config/Utils.h"
+#include "framework/core/AppConfig.h"
 
 using namespace cfgtest;
 
@@ -54,4 +55,15 @@ TEST_F(TextTablesTest, RandomNameFromOneOrNoRow) {
     ASSERT_TRUE(Load(table));
     for (int i = 0; i < 10; ++i) EXPECT_EQ(table->GetRandomName("zh"), "清风");
     EXPECT_EQ(table->GetRandomName("en"), "");  // no English names: an empty name, no crash
+}
+
+TEST_F(TextTablesTest, WithoutAnOverrideTheBuildConfigurationDecides) {
+    Write("LanguageConfig", Languages({{10002, "排位榜", "Rank"}}));
+    ASSERT_TRUE(Load(LanguageConfigTable::Inst()));
+    ConfigLanguage::SetOverride(std::nullopt);
+    AppConfig::Reset();
+    ASSERT_NE(AppConfig::Inst(), nullptr);
+    EXPECT_EQ(ConfigLanguage::Lang(), AppConfig::Inst()->Lang);
+    EXPECT_EQ(Utils::GetLanguage(10002), AppConfig::Inst()->IsChinese() ? "排位榜" : "Rank");
+    AppConfig::Reset();
 }
