@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/DataDirectory.h"
 #include "framework/core/VeyEventManager.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     }
     eng::Platform::SetCurrent(options->platform);
     if (!options->assetDir.empty()) eng::Resources::SetAssetRoot(options->assetDir);
+    if (!options->dataDir.empty()) eng::DataDirectory::Set(options->dataDir);
 
     // Headless runs are silent; otherwise the mixer, which falls back to silence when there is no device.
     eng::Audio::Init(options->headless ? "null" : "sdl");

@@ -7,8 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/DataDirectory.h"
+#include "support/TempDir.h"
 
-/// A fresh engine per test on a manual clock: seeded randomness, fixed-step frames, captured log.
+/// A fresh engine per test on a manual clock: seeded randomness, fixed-step frames, captured log, and an
+/// empty data folder of its own (saves, preferences, device id).
 class EngineFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
@@ -17,12 +20,14 @@ protected:
         eng::Log::SetEnabled(true);
         eng::Log::SetConsoleEnabled(false);
         eng::Random::InitState(12345);
+        eng::DataDirectory::Set(dataDir_.Path());
         auto clock = std::make_unique<eng::ManualClock>();
         clock_ = clock.get();
         engine_ = std::make_unique<eng::Engine>(std::move(clock));
     }
     void TearDown() override {
         engine_.reset();
+        eng::DataDirectory::Set({});
         eng::Log::SetConsoleEnabled(true);
     }
 
@@ -37,6 +42,10 @@ protected:
     eng::Engine& engine() { return *engine_; }
     eng::ManualClock& clock() { return *clock_; }
 
+    /// The test's own data folder.
+    const std::filesystem::path& dataDir() const { return dataDir_.Path(); }
+
+    TempDir dataDir_{"data"};
     eng::LogCapture log;
     std::unique_ptr<eng::Engine> engine_;
     eng::ManualClock* clock_ = nullptr;

@@ -41,6 +41,12 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             o.platform = *p;
         } else if (a == "--assets") {
             if (!value(o.assetDir)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+            if (o.dataDir.empty()) {
+                error = "--data-dir wants a folder";
+                return std::nullopt;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return std::nullopt;
         } else if (a == "--window") {
@@ -67,7 +73,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
 
 std::string LaunchOptions::Usage() {
     return "usage: poemquiz [--headless] [--quit-after N] [--platform android|ios|editor|editor-mac|other]\n"
-           "                [--assets DIR] [--screenshot PATH] [--window WxH]";
+           "                [--assets DIR] [--data-dir DIR] [--screenshot PATH] [--window WxH]";
 }
 
 }  // namespace eng

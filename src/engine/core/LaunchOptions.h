@@ -14,6 +14,7 @@ struct LaunchOptions {
     RuntimePlatform platform = RuntimePlatform::Android;
     std::string assetDir;       ///< empty: the default asset folder
     std::string screenshotPath;  ///< empty: no screenshot
+    std::string dataDir;        ///< empty: POEM_DATA_DIR, else the XDG data folder
     int windowWidth = 540;
     int windowHeight = 960;
 

@@ -1,0 +1,380 @@
+#include "engine/platform/SaveStore.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Base64.h"
+#include "engine/platform/DataDirectory.h"
+
+namespace eng {
+namespace {
+
+// File layout, one line each, nothing readable besides the format tag:
+//   PQSAVE 1 <rounds> <salt, 32 hex> <first 4 bytes of SHA-256 of the text before it, 8 hex>
+//   <SHA-256 of salt and key name, 64 hex> <password check, 16 hex> <Base64 of nonce | ciphertext | tag>
+constexpr std::string_view kMagic = "PQSAVE";
+constexpr int kVersion = 1;
+constexpr size_t kSaltBytes = 16;
+constexpr size_t kNonceBytes = 12;
+constexpr size_t kTagBytes = 16;
+constexpr size_t kKeyIdHex = 64;
+constexpr size_t kCheckHex = 16;
+constexpr int kMinIterations = 1000;
+constexpr int kMaxIterations = 10000000;
+
+using Bytes = std::string;  // raw bytes
+
+std::string Hex(std::string_view bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
+std::optional<Bytes> Unhex(std::string_view hex) {
+    if (hex.size() % 2) return std::nullopt;
+    Bytes out(hex.size() / 2, '\0');
+    for (size_t i = 0; i < out.size(); ++i) {
+        unsigned v = 0;
+        auto [p, ec] = std::from_chars(hex.data() + 2 * i, hex.data() + 2 * i + 2, v, 16);
+        if (ec != std::errc() || p != hex.data() + 2 * i + 2) return std::nullopt;
+        out[i] = static_cast<char>(v);
+    }
+    return out;
+}
+
+Bytes Sha256(std::string_view data) {
+    unsigned char md[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), md);
+    return Bytes(reinterpret_cast<char*>(md), sizeof md);
+}
+
+Bytes Hmac(std::string_view key, std::string_view data) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+         data.size(), md, &len);
+    return Bytes(reinterpret_cast<char*>(md), len);
+}
+
+Bytes RandomBytes(size_t n) {
+    Bytes out(n, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(n)) != 1) {
+        throw std::runtime_error("the system random generator failed");
+    }
+    return out;
+}
+
+// Keys made from one password and one store's salt.
+struct Keys {
+    Bytes cipher;  // AES-256-GCM key
+    Bytes check;   // tells a wrong password from a damaged value
+};
+
+// Derivation is slow on purpose; each password and salt pair is derived once per run.
+const Keys& DeriveKeys(const std::string& password, std::string_view salt, int iterations) {
+    static std::mutex mutex;
+    static std::map<Bytes, std::unique_ptr<Keys>> cache;
+    const Bytes id = Sha256(std::string(salt) + std::to_string(iterations) + '\0' + password);
+    std::lock_guard lock(mutex);
+    auto& slot = cache[id];
+    if (!slot) {
+        unsigned char master[32];
+        if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                              reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                              iterations, EVP_sha256(), sizeof master, master) != 1) {
+            cache.erase(id);
+            throw std::runtime_error("key derivation failed");
+        }
+        std::string_view m(reinterpret_cast<char*>(master), sizeof master);
+        slot = std::make_unique<Keys>(Keys{Hmac(m, "poemquiz save cipher"), Hmac(m, "poemquiz save check")});
+        OPENSSL_cleanse(master, sizeof master);
+    }
+    return *slot;
+}
+
+std::string PasswordCheck(const Keys& keys) { return Hex(keys.check.substr(0, kCheckHex / 2)); }
+
+std::string AssociatedData(const std::string& key) { return "poemquiz save v1\n" + key; }
+
+struct CipherCtx {
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    ~CipherCtx() { EVP_CIPHER_CTX_free(ctx); }
+};
+
+Bytes Seal(const Keys& keys, const std::string& key, std::string_view plain) {
+    const Bytes nonce = RandomBytes(kNonceBytes);
+    const std::string aad = AssociatedData(key);
+    CipherCtx c;
+    Bytes out = nonce;
+    out.resize(kNonceBytes + plain.size() + kTagBytes);
+    auto* o = reinterpret_cast<unsigned char*>(out.data()) + kNonceBytes;
+    int len = 0;
+    bool ok = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+              EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
+              EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(keys.cipher.data()),
+                                 reinterpret_cast<const unsigned char*>(nonce.data())) == 1 &&
+              EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(aad.data()),
+                                static_cast<int>(aad.size())) == 1 &&
+              EVP_EncryptUpdate(c.ctx, o, &len, reinterpret_cast<const unsigned char*>(plain.data()),
+                                static_cast<int>(plain.size())) == 1;
+    int total = len;
+    ok = ok && EVP_EncryptFinal_ex(c.ctx, o + total, &len) == 1;
+    total += len;
+    ok = ok && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, o + total) == 1;
+    if (!ok || static_cast<size_t>(total) != plain.size()) throw std::runtime_error("encryption failed");
+    return out;
+}
+
+std::optional<Bytes> Open(const Keys& keys, const std::string& key, std::string_view sealed) {
+    if (sealed.size() < kNonceBytes + kTagBytes) return std::nullopt;
+    const std::string aad = AssociatedData(key);
+    const size_t n = sealed.size() - kNonceBytes - kTagBytes;
+    const auto* in = reinterpret_cast<const unsigned char*>(sealed.data());
+    Bytes tag(sealed.substr(kNonceBytes + n));
+    CipherCtx c;
+    Bytes plain(n, '\0');
+    auto* o = reinterpret_cast<unsigned char*>(plain.data());
+    int len = 0;
+    bool ok = c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+              EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
+              EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(keys.cipher.data()),
+                                 in) == 1 &&
+              EVP_DecryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(aad.data()),
+                                static_cast<int>(aad.size())) == 1 &&
+              EVP_DecryptUpdate(c.ctx, o, &len, in + kNonceBytes, static_cast<int>(n)) == 1 &&
+              EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) == 1;
+    int total = len;
+    ok = ok && EVP_DecryptFinal_ex(c.ctx, o + total, &len) == 1;
+    if (!ok) return std::nullopt;
+    return plain;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string_view> SplitSpaces(std::string_view line) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t end = line.find(' ', start);
+        parts.push_back(line.substr(start, end == std::string_view::npos ? line.npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string HeaderBody(int iterations, std::string_view salt) {
+    return std::string(kMagic) + " " + std::to_string(kVersion) + " " + std::to_string(iterations) + " " + Hex(salt);
+}
+
+std::string HeaderLine(int iterations, std::string_view salt) {
+    std::string body = HeaderBody(iterations, salt);
+    return body + " " + Hex(Sha256(body).substr(0, 4));
+}
+
+std::string KeyId(std::string_view salt, const std::string& key) {
+    return Hex(Sha256("poemquiz save key\n" + std::string(salt) + key));
+}
+
+// One entry line split into its parts; the parts view the file text.
+struct EntryLine {
+    std::string_view keyId, check, sealed;
+};
+
+std::optional<EntryLine> ParseEntry(std::string_view line) {
+    auto parts = SplitSpaces(line);
+    if (parts.size() != 3 || parts[0].size() != kKeyIdHex || parts[1].size() != kCheckHex) return std::nullopt;
+    return EntryLine{parts[0], parts[1], parts[2]};
+}
+
+}  // namespace
+
+struct SaveStore::Header {
+    int iterations = 0;
+    Bytes salt;
+
+    static std::optional<Header> Parse(std::string_view line) {
+        auto parts = SplitSpaces(line);
+        if (parts.size() != 5 || parts[0] != kMagic || parts[1] != std::to_string(kVersion)) return std::nullopt;
+        Header h;
+        auto [p, ec] = std::from_chars(parts[2].data(), parts[2].data() + parts[2].size(), h.iterations);
+        if (ec != std::errc() || p != parts[2].data() + parts[2].size() || h.iterations < kMinIterations ||
+            h.iterations > kMaxIterations) {
+            return std::nullopt;
+        }
+        auto salt = Unhex(parts[3]);
+        if (!salt || salt->size() != kSaltBytes) return std::nullopt;
+        h.salt = *salt;
+        if (HeaderLine(h.iterations, h.salt) != line) return std::nullopt;
+        return h;
+    }
+};
+
+SaveStore::SaveStore(std::filesystem::path file, int iterations)
+    : file_(std::move(file)), iterations_(std::clamp(iterations, kMinIterations, kMaxIterations)) {}
+
+SaveStore& SaveStore::Default() {
+    static std::mutex mutex;
+    static std::unique_ptr<SaveStore> store;
+    std::lock_guard lock(mutex);
+    auto path = DataDirectory::Get() / kFileName;
+    if (!store || store->Path() != path) store = std::make_unique<SaveStore>(path);
+    return *store;
+}
+
+bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, const SaveSetting& setting) {
+    std::lock_guard lock(mutex_);
+    lastFailure_ = SaveFailure::None;
+    if (setting.password.empty()) {
+        return Fail(SaveFailure::BadSetting, "Save store: '{0}' not saved: the save setting has no password", key);
+    }
+    try {
+        std::string error;
+        auto text = AtomicFile::Read(file_, error);
+        if (!text && !error.empty()) {
+            return Fail(SaveFailure::WriteFailed, "Save store: '{0}' not saved: {1}", key, error);
+        }
+        std::optional<Header> header;
+        std::vector<std::string_view> lines;
+        if (text) {
+            lines = SplitLines(*text);
+            if (!lines.empty()) header = Header::Parse(lines[0]);
+            if (!header) {
+                // Nothing in it can be read any more; keep it aside for inspection rather than erase it.
+                auto aside = file_;
+                aside += ".damaged";
+                std::error_code ec;
+                std::filesystem::rename(file_, aside, ec);
+                Log::Error("Save store: {0} was damaged and is kept as {1}; starting a new store", file_.string(),
+                           aside.string());
+                lines.clear();
+            }
+        }
+        if (!header) header = Header{iterations_, RandomBytes(kSaltBytes)};
+
+        const Keys& keys = DeriveKeys(setting.password, header->salt, header->iterations);
+        const std::vector<std::uint8_t> plain = nlohmann::json::to_msgpack(value);
+        const Bytes sealed =
+            Seal(keys, key, std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
+        const std::string id = KeyId(header->salt, key);
+        const std::string entry = id + " " + PasswordCheck(keys) + " " + Base64::Encode(sealed);
+
+        std::string out = HeaderLine(header->iterations, header->salt) + "\n";
+        bool replaced = false;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            // Lines that cannot be parsed are kept as they are: they may belong to another key.
+            auto parsed = ParseEntry(lines[i]);
+            if (parsed && parsed->keyId == id) {
+                if (replaced) continue;
+                out += entry;
+                replaced = true;
+            } else {
+                out += lines[i];
+            }
+            out += '\n';
+        }
+        if (!replaced) out += entry + "\n";
+
+        AtomicFile::RemoveStaleTemps(file_);
+        if (!AtomicFile::Write(file_, out, error)) {
+            return Fail(SaveFailure::WriteFailed, "Save store: '{0}' not saved to {1}: {2}", key, file_.string(),
+                        error);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        return Fail(SaveFailure::WriteFailed, "Save store: '{0}' not saved: {1}", key, e.what());
+    }
+}
+
+std::optional<nlohmann::json> SaveStore::LoadJson(const std::string& key, const SaveSetting& setting) {
+    std::lock_guard lock(mutex_);
+    lastFailure_ = SaveFailure::None;
+    if (setting.password.empty()) {
+        Fail(SaveFailure::BadSetting, "Save store: '{0}' not loaded: the save setting has no password", key);
+        return std::nullopt;
+    }
+    try {
+        std::string error;
+        auto text = AtomicFile::Read(file_, error);
+        if (!text) {
+            // A key that was never saved is not an error of the store; the caller decides what to log.
+            if (error.empty()) {
+                lastFailure_ = SaveFailure::Missing;
+            } else {
+                Fail(SaveFailure::Damaged, "Save store: '{0}' not loaded: {1}", key, error);
+            }
+            return std::nullopt;
+        }
+        auto lines = SplitLines(*text);
+        std::optional<Header> header;
+        if (!lines.empty()) header = Header::Parse(lines[0]);
+        if (!header) {
+            Fail(SaveFailure::Damaged, "Save store: '{0}' not loaded: the store file {1} is damaged", key,
+                 file_.string());
+            return std::nullopt;
+        }
+        const std::string id = KeyId(header->salt, key);
+        std::optional<EntryLine> entry;
+        bool unreadable = false;
+        for (size_t i = 1; i < lines.size() && !entry; ++i) {
+            if (lines[i].substr(0, kKeyIdHex) != id) continue;
+            entry = ParseEntry(lines[i]);
+            if (!entry) unreadable = true;
+        }
+        if (!entry) {
+            if (unreadable) {
+                Fail(SaveFailure::Damaged, "Save store: '{0}' is damaged and cannot be read", key);
+            } else {
+                lastFailure_ = SaveFailure::Missing;
+            }
+            return std::nullopt;
+        }
+        const Keys& keys = DeriveKeys(setting.password, header->salt, header->iterations);
+        if (entry->check != PasswordCheck(keys)) {
+            Fail(SaveFailure::WrongPassword, "Save store: '{0}' was saved with another password", key);
+            return std::nullopt;
+        }
+        auto sealed = Base64::Decode(entry->sealed);
+        std::optional<Bytes> plain;
+        if (sealed) plain = Open(keys, key, *sealed);
+        if (!plain) {
+            Fail(SaveFailure::Damaged, "Save store: '{0}' is damaged or was tampered with", key);
+            return std::nullopt;
+        }
+        try {
+            return nlohmann::json::from_msgpack(*plain);
+        } catch (const std::exception& e) {
+            Fail(SaveFailure::Damaged, "Save store: '{0}' holds an unreadable value: {1}", key, e.what());
+            return std::nullopt;
+        }
+    } catch (const std::exception& e) {
+        Fail(SaveFailure::Damaged, "Save store: '{0}' not loaded: {1}", key, e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,106 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/SaveSetting.h"
+
+namespace eng {
+
+/// Why the last call of a store failed.
+enum class SaveFailure { None, Missing, WrongPassword, Damaged, WrongType, BadSetting, WriteFailed };
+
+/// The encrypted key-value save store of the installation: one file holding one AES-256-GCM sealed value
+/// per key. Values are anything nlohmann-json converts (records through their to_json/from_json, maps,
+/// lists, numbers, strings, bools). Key names are stored only as salted hashes. Every write replaces the
+/// file atomically, so a crash keeps either the old or the new file. A value that is missing, damaged,
+/// tampered with or sealed under another password fails its own load and nothing else.
+class SaveStore {
+public:
+    /// PBKDF2-HMAC-SHA256 rounds for new store files (about 45 ms on a desktop core, paid once per run).
+    static constexpr int kDefaultIterations = 100000;
+    /// File name of the store inside the data directory.
+    static constexpr const char* kFileName = "save.store";
+
+    /// A store kept in the given file; new files derive their key with the given number of rounds.
+    explicit SaveStore(std::filesystem::path file, int iterations = kDefaultIterations);
+
+    /// The installation's store in the current data directory (DataDirectory).
+    static SaveStore& Default();
+
+    /// Saves value under key; false (and an error log) when the value or the write fails.
+    template <class T>
+    bool Save(const std::string& key, const T& value, const SaveSetting& setting) {
+        nlohmann::json json;
+        try {
+            json = value;
+        } catch (const std::exception& e) {
+            return Fail(SaveFailure::WrongType, "Save store: '{0}' cannot be written: {1}", key, e.what());
+        }
+        return SaveJson(key, json, setting);
+    }
+
+    /// Loads the value under key as a T; nothing when it was never saved or cannot be read.
+    template <class T>
+    std::optional<T> Load(const std::string& key, const SaveSetting& setting) {
+        auto json = LoadJson(key, setting);
+        if (!json) return std::nullopt;
+        try {
+            return json->get<T>();
+        } catch (const std::exception& e) {
+            Fail(SaveFailure::WrongType, "Save store: '{0}' does not hold the value asked for: {1}", key, e.what());
+            return std::nullopt;
+        }
+    }
+
+    /// Fills an existing record from the value under key: stored fields replace the record's, the others
+    /// keep their values. On failure the record is left as it was and false is returned.
+    template <class T>
+    bool LoadInto(const std::string& key, T& record, const SaveSetting& setting) {
+        auto json = LoadJson(key, setting);
+        if (!json) return false;
+        try {
+            nlohmann::json merged = record;
+            if (merged.is_object() && json->is_object()) {
+                merged.update(*json);
+            } else {
+                merged = std::move(*json);
+            }
+            T filled = merged.get<T>();
+            record = std::move(filled);
+            return true;
+        } catch (const std::exception& e) {
+            return Fail(SaveFailure::WrongType, "Save store: '{0}' does not fit the record: {1}", key, e.what());
+        }
+    }
+
+    /// Saves a JSON value under key.
+    bool SaveJson(const std::string& key, const nlohmann::json& value, const SaveSetting& setting);
+    /// Loads the JSON value under key.
+    std::optional<nlohmann::json> LoadJson(const std::string& key, const SaveSetting& setting);
+
+    /// Why the last call failed (None after a success).
+    SaveFailure LastFailure() const { return lastFailure_; }
+    /// The store's file.
+    const std::filesystem::path& Path() const { return file_; }
+
+private:
+    struct Header;
+    template <class... Args>
+    bool Fail(SaveFailure failure, std::string_view format, Args&&... args) {
+        lastFailure_ = failure;
+        Log::Error(format, std::forward<Args>(args)...);
+        return false;
+    }
+
+    std::filesystem::path file_;
+    int iterations_;
+    SaveFailure lastFailure_ = SaveFailure::None;
+    std::mutex mutex_;
+};
+
+}  // namespace eng
