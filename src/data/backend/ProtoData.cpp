@@ -1,7 +1,7 @@
 #include "data/backend/ProtoData.h"
 
 #include "data/backend/ProtoJsonWriter.h"
-#include "engine/platform/Base64.h"
+#include "engine/crypto/Base64.h"
 
 ProtoData::ProtoData(int32_t protoId, const ProtoBase64& proto) : proto_id(protoId), proto_json_str(proto.to_json_str()) {}
 
@@ -26,5 +26,5 @@ std::string ProtoData::MessageBytes() const {
     if (!proto_json_str) throw ProtoFormatError("the envelope carries no message");
     auto bytes = eng::Base64::Decode(*proto_json_str);
     if (!bytes) throw ProtoFormatError("proto_json_str is not Base64");
-    return *bytes;
+    return std::string(bytes->begin(), bytes->end());
 }

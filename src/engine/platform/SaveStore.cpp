@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/platform/AtomicFile.h"
-#include "engine/platform/Base64.h"
+#include "engine/crypto/Base64.h"
 #include "engine/platform/DataDirectory.h"
 
 namespace eng {
@@ -360,7 +360,7 @@ std::optional<nlohmann::json> SaveStore::LoadJson(const std::string& key, const 
         }
         auto sealed = Base64::Decode(entry->sealed);
         std::optional<Bytes> plain;
-        if (sealed) plain = Open(keys, key, *sealed);
+        if (sealed) plain = Open(keys, key, std::string_view(reinterpret_cast<const char*>(sealed->data()), sealed->size()));
         if (!plain) {
             Fail(SaveFailure::Damaged, "Save store: '{0}' is damaged or was tampered with", key);
             return std::nullopt;

@@ -9,7 +9,7 @@
 #include "data/backend/GCStartMatch.h"
 #include "data/backend/GCUpdateGame.h"
 #include "data/backend/ProtoId.h"
-#include "engine/platform/Base64.h"
+#include "engine/crypto/Base64.h"
 
 namespace {
 
@@ -86,7 +86,9 @@ TEST(ProtoData, EveryMessageWritesEveryFieldInDeclarationOrder) {
     };
     for (auto [message, json] : cases) {
         EXPECT_EQ(message->ToJsonText(), json);
-        EXPECT_EQ(eng::Base64::Decode(message->to_json_str()), json);
+        auto decoded = eng::Base64::Decode(message->to_json_str());
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(std::string(decoded->begin(), decoded->end()), json);
     }
 }
 
