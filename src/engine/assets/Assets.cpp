@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 
 namespace eng {
@@ -88,6 +89,43 @@ Task<std::vector<uint8_t>> Assets::LoadBytes(std::string address) {
         });
     }).detach();
     return task;
+}
+
+void Assets::RunOnWorker(std::string address,
+                         std::function<Completion(const std::string&, std::optional<std::vector<uint8_t>>)> work) {
+    auto queue = Engine::Get().QueueHandle();
+    std::thread([queue, address = std::move(address), work = std::move(work)]() mutable {
+        Completion done = work(address, LoadBytesNow(address));
+        queue->Post(std::move(done));
+    }).detach();
+}
+
+namespace {
+std::mutex gInstantiatorMutex;
+std::shared_ptr<AssetInstantiator>& Instantiator() {
+    static std::shared_ptr<AssetInstantiator> instantiator;
+    return instantiator;
+}
+}  // namespace
+
+void Assets::SetInstantiator(std::shared_ptr<AssetInstantiator> instantiator) {
+    std::lock_guard lock(gInstantiatorMutex);
+    Instantiator() = std::move(instantiator);
+}
+
+Task<Ref<GameObject>> Assets::InstantiateAsync(std::string address, GameObject* parentObject) {
+    Ref<GameObject> parent(parentObject);
+    bool hasParent = parentObject != nullptr;
+    std::shared_ptr<AssetInstantiator> instantiator;
+    {
+        std::lock_guard lock(gInstantiatorMutex);
+        instantiator = Instantiator();
+    }
+    if (!instantiator) throw std::logic_error("no layout instantiator is installed");
+    auto bytes = co_await LoadBytes(address);
+    GameObject* parentNow = parent.Get();
+    if (hasParent && !parentNow) co_return Ref<GameObject>();
+    co_return Ref<GameObject>(instantiator->Instantiate(address, bytes, parentNow));
 }
 
 Task<std::string> Assets::LoadText(std::string address) {

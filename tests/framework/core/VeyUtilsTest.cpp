@@ -10,30 +10,12 @@
 
 #include "engine/core/Platform.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedTimeZone.h"
 
 namespace {
 
 using eng::LocalTime;
 using namespace std::chrono;
-
-/// Sets the process time zone for one test and puts the old one back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) previous_ = old, hadPrevious_ = true;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (hadPrevious_) setenv("TZ", previous_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string previous_;
-    bool hadPrevious_ = false;
-};
 
 class VeyUtilsTest : public EngineFixture {};
 
