@@ -1,10 +1,10 @@
 #include "engine/platform/LocalNotificationService.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace eng {
 namespace {
@@ -155,23 +155,9 @@ void LocalNotificationService::Save() const {
         Log::Error("Local notification store not written: {0}", e.what());
         return;
     }
-    // Written beside the store and renamed over it, so a crash mid-write never leaves half a file.
-    std::error_code ec;
-    std::filesystem::create_directories(storeFile_.parent_path(), ec);
-    auto temp = storeFile_;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << body;
-        out.flush();
-        if (!out) {
-            Log::Error("Local notification store {0} not written", temp.string());
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, storeFile_, ec);
-    if (ec) Log::Error("Local notification store {0} not replaced: {1}", storeFile_.string(), ec.message());
+    std::string error;
+    if (!AtomicFile::Write(storeFile_, body, error))
+        Log::Error("Local notification store {0} not written: {1}", storeFile_.string(), error);
 }
 
 }  // namespace eng

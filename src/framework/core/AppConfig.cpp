@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/AtomicFile.h"
 #include "framework/core/DevAppConfig.h"
 #include "framework/core/JsonTextResource.h"
 
@@ -103,24 +103,11 @@ bool AppConfig::WriteConfig(std::string_view name) const {
         return false;
     }
     fs::path target = eng::Resources::AssetRoot() / "Resources" / file;
-    fs::path temp = target;
-    temp += ".tmp";
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    {
-        std::ofstream stream(temp, std::ios::binary | std::ios::trunc);
-        stream << "\xEF\xBB\xBF" << body << '\n';
-        stream.flush();
-        if (!stream) {
-            eng::Log::Error("WriteConfig: cannot write {0}", temp.string());
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        eng::Log::Error("WriteConfig: cannot replace {0}: {1}", target.string(), ec.message());
-        fs::remove(temp, ec);
+    std::string error;
+    if (!eng::AtomicFile::Write(target, "\xEF\xBB\xBF" + body + "\n", error)) {
+        eng::Log::Error("WriteConfig: cannot write {0}: {1}", target.string(), error);
         return false;
     }
     return true;
