@@ -24,7 +24,8 @@ struct BenchDir {
     std::filesystem::path path;
     BenchDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "poemquiz-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::temp_directory_path();
+        path =
+            mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::temp_directory_path();
     }
     ~BenchDir() { std::filesystem::remove_all(path); }
 };
@@ -64,8 +65,8 @@ void BM_KeyDerivation(benchmark::State& state) {
     const unsigned char salt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     unsigned char out[32];
     for (auto _ : state) {
-        PKCS5_PBKDF2_HMAC(kSetting.password.data(), static_cast<int>(kSetting.password.size()), salt, sizeof salt,
-                          eng::SaveStore::kDefaultIterations, EVP_sha256(), sizeof out, out);
+        PKCS5_PBKDF2_HMAC(kSetting.password.data(), static_cast<int>(kSetting.password.size()), salt,
+                          sizeof salt, eng::SaveStore::kDefaultIterations, EVP_sha256(), sizeof out, out);
         benchmark::DoNotOptimize(out);
     }
     state.counters["rounds"] = eng::SaveStore::kDefaultIterations;

@@ -8,10 +8,10 @@
 
 /// One answer of the local player: which question of which game, right (0) or wrong (1).
 struct CGMatchGameOpt : ProtoBase64 {
-    std::optional<std::string> id;
-    std::optional<std::string> game_id;
-    int32_t opt_index = 0;
-    int32_t opt_result = 0;
+    std::optional<std::string> id;       ///< the player's uid
+    std::optional<std::string> game_id;  ///< the running game, as GCStartGame named it
+    int32_t opt_index = 0;               ///< 0-based index of the answered question
+    int32_t opt_result = 0;              ///< 0 right, 1 wrong
 
     /// Visits every field with its JSON key, in declaration order.
     template <class Self, class V>

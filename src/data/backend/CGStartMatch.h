@@ -8,11 +8,11 @@
 
 /// The client asks to be matched: who the player is and how strong.
 struct CGStartMatch : ProtoBase64 {
-    std::optional<std::string> id;
-    std::optional<std::string> name;
-    int32_t level = 0;
-    int32_t elo_score = 0;
-    float correct_rate = 0;
+    std::optional<std::string> id;    ///< the player's uid
+    std::optional<std::string> name;  ///< the player's display name
+    int32_t level = 0;                ///< the player's match level
+    int32_t elo_score = 0;            ///< the player's rating
+    float correct_rate = 0;  ///< right answers among all match questions answered, in percent; 0 when none
 
     /// Visits every field with its JSON key, in declaration order.
     template <class Self, class V>

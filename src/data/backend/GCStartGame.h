@@ -10,12 +10,12 @@
 
 /// An opponent was found: the game's id, both players in the server's order and the questions.
 struct GCStartGame : ProtoBase64 {
-    std::optional<std::string> game_id;
-    std::optional<std::string> player1_id;
+    std::optional<std::string> game_id;     ///< carried by every later message of the game
+    std::optional<std::string> player1_id;  ///< uid of the server's first player
     std::optional<std::string> player1_name;
-    std::optional<std::string> player2_id;
+    std::optional<std::string> player2_id;  ///< uid of the server's second player
     std::optional<std::string> player2_name;
-    std::optional<std::vector<PoemLineRecord>> poem_data;
+    std::optional<std::vector<PoemLineRecord>> poem_data;  ///< the questions in play order
 
     /// Visits every field with its JSON key, in declaration order.
     template <class Self, class V>

@@ -8,7 +8,7 @@
 
 /// The server's reply to a match request; its code is only logged.
 struct GCStartMatch : ProtoBase64 {
-    int32_t code = 0;
+    int32_t code = 0;  ///< only logged; no value means anything to the client
 
     /// Visits every field with its JSON key, in declaration order.
     template <class Self, class V>

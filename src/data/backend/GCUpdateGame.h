@@ -11,12 +11,12 @@ struct GCUpdateGame : ProtoBase64 {
     std::optional<std::string> game_id;
     std::optional<std::string> player1_id;
     std::optional<std::string> player1_name;
-    int32_t player1_next_opt_index = 0;
-    int32_t player1_opt_bitmap = 0;
+    int32_t player1_next_opt_index = 0;  ///< questions player 1 has answered
+    int32_t player1_opt_bitmap = 0;      ///< bit i set: question i answered wrong
     std::optional<std::string> player2_id;
     std::optional<std::string> player2_name;
-    int32_t player2_next_opt_index = 0;
-    int32_t player2_opt_bitmap = 0;
+    int32_t player2_next_opt_index = 0;  ///< questions player 2 has answered
+    int32_t player2_opt_bitmap = 0;      ///< bit i set: question i answered wrong
 
     /// Visits every field with its JSON key, in declaration order.
     template <class Self, class V>

@@ -2,4 +2,6 @@
 
 #include "engine/crypto/Base64.h"
 
-std::string ProtoBase64::to_json_str() const { return eng::Base64::Encode(ToJsonText()); }
+std::string ProtoBase64::to_json_str() const {
+    return eng::Base64::Encode(ToJsonText());
+}

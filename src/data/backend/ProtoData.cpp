@@ -3,7 +3,8 @@
 #include "data/backend/ProtoJsonWriter.h"
 #include "engine/crypto/Base64.h"
 
-ProtoData::ProtoData(int32_t protoId, const ProtoBase64& proto) : proto_id(protoId), proto_json_str(proto.to_json_str()) {}
+ProtoData::ProtoData(int32_t protoId, const ProtoBase64& proto)
+    : proto_id(protoId), proto_json_str(proto.to_json_str()) {}
 
 std::vector<std::uint8_t> ProtoData::to_json_bytes() const {
     const std::string text = ProtoJsonWriter::Write(*this);

@@ -14,8 +14,8 @@
 /// as UTF-8 bytes, is the payload of one binary WebSocket message.
 class ProtoData {
 public:
-    int32_t proto_id = 0;
-    std::optional<std::string> proto_json_str;
+    int32_t proto_id = 0;                       ///< one of ProtoId
+    std::optional<std::string> proto_json_str;  ///< Base64 of the message's UTF-8 JSON
 
     /// An empty envelope.
     ProtoData() = default;

@@ -31,7 +31,8 @@ void ProtoJsonReader::operator()(std::string_view key, int32_t& field) {
         // Unsigned and signed integers alike must fit 32 signed bits.
         if (v->is_number_unsigned()) {
             const auto u = v->get<uint64_t>();
-            if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) throw Mismatch(key, "a 32-bit int");
+            if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+                throw Mismatch(key, "a 32-bit int");
             field = static_cast<int32_t>(u);
             return;
         }

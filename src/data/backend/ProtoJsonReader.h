@@ -1,7 +1,6 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +39,8 @@ public:
         if (!v->is_array()) throw Mismatch(key, "an array");
         std::vector<R> items(v->size());
         for (size_t i = 0; i < v->size(); ++i) {
-            Read((*v)[i], items[i], std::string(what_) + "." + std::string(key) + "[" + std::to_string(i) + "]");
+            Read((*v)[i], items[i],
+                 std::string(what_) + "." + std::string(key) + "[" + std::to_string(i) + "]");
         }
         field = std::move(items);
     }

@@ -22,7 +22,9 @@ bool Crash(AtomicFile::Stage stage) {
     return gHook && gHook(stage);
 }
 
-std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Errno(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 bool WriteAll(int fd, std::string_view data) {
     const char* p = data.data();
@@ -49,7 +51,9 @@ bool SyncDirectory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-std::string AtomicFile::TempPrefix(const std::filesystem::path& path) { return path.filename().string() + ".tmp-"; }
+std::string AtomicFile::TempPrefix(const std::filesystem::path& path) {
+    return path.filename().string() + ".tmp-";
+}
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view data, std::string& error) {
     std::filesystem::path dir = path.parent_path();
@@ -95,7 +99,8 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view data,
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, std::string& error, size_t maxBytes) {
+std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, std::string& error,
+                                            size_t maxBytes) {
     error.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

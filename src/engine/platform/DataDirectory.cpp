@@ -44,8 +44,8 @@ std::filesystem::path DataDirectory::Get() {
     if (dir == gLastCreated) return dir;
     std::error_code ec;
     if (std::filesystem::create_directories(dir, ec)) {
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                     ec);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
     }
     if (!std::filesystem::is_directory(dir, ec)) {
         Log::Error("Data directory {0} cannot be created: {1}", dir.string(), ec.message());

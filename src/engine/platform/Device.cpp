@@ -28,7 +28,8 @@ std::string Device::UniqueIdentifier() {
 
     std::string error;
     if (auto text = AtomicFile::Read(path, error, 4096)) {
-        while (!text->empty() && (text->back() == '\n' || text->back() == '\r' || text->back() == ' ')) text->pop_back();
+        while (!text->empty() && (text->back() == '\n' || text->back() == '\r' || text->back() == ' '))
+            text->pop_back();
         if (IsValidIdentifier(*text)) {
             cachedPath = path;
             cachedId = *text;

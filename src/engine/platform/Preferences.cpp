@@ -1,5 +1,6 @@
 #include "engine/platform/Preferences.h"
 
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -32,11 +33,13 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
 }
 
 Preferences& Preferences::Default() {
+    // One instance per data folder for the whole run, so a reference stays valid after the folder changes.
     static std::mutex mutex;
-    static std::unique_ptr<Preferences> prefs;
+    static std::map<std::filesystem::path, std::unique_ptr<Preferences>> all;
     std::lock_guard lock(mutex);
     auto path = DataDirectory::Get() / kFileName;
-    if (!prefs || prefs->Path() != path) prefs = std::make_unique<Preferences>(path);
+    auto& prefs = all[path];
+    if (!prefs) prefs = std::make_unique<Preferences>(path);
     return *prefs;
 }
 
@@ -61,9 +64,13 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
     return it->get<std::string>();
 }
 
-bool Preferences::SetInt(const std::string& key, int value) { return Put(key, value); }
+bool Preferences::SetInt(const std::string& key, int value) {
+    return Put(key, value);
+}
 
-bool Preferences::SetString(const std::string& key, const std::string& value) { return Put(key, value); }
+bool Preferences::SetString(const std::string& key, const std::string& value) {
+    return Put(key, value);
+}
 
 bool Preferences::Put(const std::string& key, nlohmann::json value) {
     std::lock_guard lock(mutex_);

@@ -12,7 +12,9 @@ struct SaveSetting {
     std::string password;
 
     /// A setting that encrypts with AES under the given password.
-    static SaveSetting Aes(std::string password) { return SaveSetting{SaveEncryption::Aes, std::move(password)}; }
+    static SaveSetting Aes(std::string password) {
+        return SaveSetting{SaveEncryption::Aes, std::move(password)};
+    }
 };
 
 }  // namespace eng

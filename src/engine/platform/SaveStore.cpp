@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/AtomicFile.h"
 #include "engine/crypto/Base64.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
 
 namespace eng {
@@ -65,8 +65,8 @@ Bytes Sha256(std::string_view data) {
 Bytes Hmac(std::string_view key, std::string_view data) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned len = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
-         data.size(), md, &len);
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(data.data()), data.size(), md, &len);
     return Bytes(reinterpret_cast<char*>(md), len);
 }
 
@@ -94,8 +94,9 @@ const Keys& DeriveKeys(const std::string& password, std::string_view salt, int i
     if (!slot) {
         unsigned char master[32];
         if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                              reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                              iterations, EVP_sha256(), sizeof master, master) != 1) {
+                              reinterpret_cast<const unsigned char*>(salt.data()),
+                              static_cast<int>(salt.size()), iterations, EVP_sha256(), sizeof master,
+                              master) != 1) {
             cache.erase(id);
             throw std::runtime_error("key derivation failed");
         }
@@ -106,9 +107,13 @@ const Keys& DeriveKeys(const std::string& password, std::string_view salt, int i
     return *slot;
 }
 
-std::string PasswordCheck(const Keys& keys) { return Hex(keys.check.substr(0, kCheckHex / 2)); }
+std::string PasswordCheck(const Keys& keys) {
+    return Hex(keys.check.substr(0, kCheckHex / 2));
+}
 
-std::string AssociatedData(const std::string& key) { return "poemquiz save v1\n" + key; }
+std::string AssociatedData(const std::string& key) {
+    return "poemquiz save v1\n" + key;
+}
 
 struct CipherCtx {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
@@ -125,7 +130,8 @@ Bytes Seal(const Keys& keys, const std::string& key, std::string_view plain) {
     int len = 0;
     bool ok = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
               EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
-              EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(keys.cipher.data()),
+              EVP_EncryptInit_ex(c.ctx, nullptr, nullptr,
+                                 reinterpret_cast<const unsigned char*>(keys.cipher.data()),
                                  reinterpret_cast<const unsigned char*>(nonce.data())) == 1 &&
               EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(aad.data()),
                                 static_cast<int>(aad.size())) == 1 &&
@@ -151,8 +157,8 @@ std::optional<Bytes> Open(const Keys& keys, const std::string& key, std::string_
     int len = 0;
     bool ok = c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
               EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
-              EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(keys.cipher.data()),
-                                 in) == 1 &&
+              EVP_DecryptInit_ex(c.ctx, nullptr, nullptr,
+                                 reinterpret_cast<const unsigned char*>(keys.cipher.data()), in) == 1 &&
               EVP_DecryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(aad.data()),
                                 static_cast<int>(aad.size())) == 1 &&
               EVP_DecryptUpdate(c.ctx, o, &len, in + kNonceBytes, static_cast<int>(n)) == 1 &&
@@ -188,7 +194,8 @@ std::vector<std::string_view> SplitSpaces(std::string_view line) {
 }
 
 std::string HeaderBody(int iterations, std::string_view salt) {
-    return std::string(kMagic) + " " + std::to_string(kVersion) + " " + std::to_string(iterations) + " " + Hex(salt);
+    return std::string(kMagic) + " " + std::to_string(kVersion) + " " + std::to_string(iterations) + " " +
+           Hex(salt);
 }
 
 std::string HeaderLine(int iterations, std::string_view salt) {
@@ -207,7 +214,8 @@ struct EntryLine {
 
 std::optional<EntryLine> ParseEntry(std::string_view line) {
     auto parts = SplitSpaces(line);
-    if (parts.size() != 3 || parts[0].size() != kKeyIdHex || parts[1].size() != kCheckHex) return std::nullopt;
+    if (parts.size() != 3 || parts[0].size() != kKeyIdHex || parts[1].size() != kCheckHex)
+        return std::nullopt;
     return EntryLine{parts[0], parts[1], parts[2]};
 }
 
@@ -219,7 +227,8 @@ struct SaveStore::Header {
 
     static std::optional<Header> Parse(std::string_view line) {
         auto parts = SplitSpaces(line);
-        if (parts.size() != 5 || parts[0] != kMagic || parts[1] != std::to_string(kVersion)) return std::nullopt;
+        if (parts.size() != 5 || parts[0] != kMagic || parts[1] != std::to_string(kVersion))
+            return std::nullopt;
         Header h;
         auto [p, ec] = std::from_chars(parts[2].data(), parts[2].data() + parts[2].size(), h.iterations);
         if (ec != std::errc() || p != parts[2].data() + parts[2].size() || h.iterations < kMinIterations ||
@@ -238,19 +247,27 @@ SaveStore::SaveStore(std::filesystem::path file, int iterations)
     : file_(std::move(file)), iterations_(std::clamp(iterations, kMinIterations, kMaxIterations)) {}
 
 SaveStore& SaveStore::Default() {
+    // One store per data folder for the whole run, so a reference stays valid after the folder changes.
     static std::mutex mutex;
-    static std::unique_ptr<SaveStore> store;
+    static std::map<std::filesystem::path, std::unique_ptr<SaveStore>> stores;
     std::lock_guard lock(mutex);
     auto path = DataDirectory::Get() / kFileName;
-    if (!store || store->Path() != path) store = std::make_unique<SaveStore>(path);
+    auto& store = stores[path];
+    if (!store) store = std::make_unique<SaveStore>(path);
     return *store;
 }
 
+std::mutex& SaveStore::FileMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, const SaveSetting& setting) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(FileMutex());
     lastFailure_ = SaveFailure::None;
     if (setting.password.empty()) {
-        return Fail(SaveFailure::BadSetting, "Save store: '{0}' not saved: the save setting has no password", key);
+        return Fail(SaveFailure::BadSetting, "Save store: '{0}' not saved: the save setting has no password",
+                    key);
     }
     try {
         std::string error;
@@ -269,8 +286,8 @@ bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, co
                 aside += ".damaged";
                 std::error_code ec;
                 std::filesystem::rename(file_, aside, ec);
-                Log::Error("Save store: {0} was damaged and is kept as {1}; starting a new store", file_.string(),
-                           aside.string());
+                Log::Error("Save store: {0} was damaged and is kept as {1}; starting a new store",
+                           file_.string(), aside.string());
                 lines.clear();
             }
         }
@@ -301,8 +318,8 @@ bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, co
 
         AtomicFile::RemoveStaleTemps(file_);
         if (!AtomicFile::Write(file_, out, error)) {
-            return Fail(SaveFailure::WriteFailed, "Save store: '{0}' not saved to {1}: {2}", key, file_.string(),
-                        error);
+            return Fail(SaveFailure::WriteFailed, "Save store: '{0}' not saved to {1}: {2}", key,
+                        file_.string(), error);
         }
         return true;
     } catch (const std::exception& e) {
@@ -311,7 +328,7 @@ bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, co
 }
 
 std::optional<nlohmann::json> SaveStore::LoadJson(const std::string& key, const SaveSetting& setting) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(FileMutex());
     lastFailure_ = SaveFailure::None;
     if (setting.password.empty()) {
         Fail(SaveFailure::BadSetting, "Save store: '{0}' not loaded: the save setting has no password", key);
@@ -360,7 +377,9 @@ std::optional<nlohmann::json> SaveStore::LoadJson(const std::string& key, const 
         }
         auto sealed = Base64::Decode(entry->sealed);
         std::optional<Bytes> plain;
-        if (sealed) plain = Open(keys, key, std::string_view(reinterpret_cast<const char*>(sealed->data()), sealed->size()));
+        if (sealed)
+            plain = Open(keys, key,
+                         std::string_view(reinterpret_cast<const char*>(sealed->data()), sealed->size()));
         if (!plain) {
             Fail(SaveFailure::Damaged, "Save store: '{0}' is damaged or was tampered with", key);
             return std::nullopt;

@@ -1,8 +1,7 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -52,7 +51,8 @@ public:
         try {
             return json->get<T>();
         } catch (const std::exception& e) {
-            Fail(SaveFailure::WrongType, "Save store: '{0}' does not hold the value asked for: {1}", key, e.what());
+            Fail(SaveFailure::WrongType, "Save store: '{0}' does not hold the value asked for: {1}", key,
+                 e.what());
             return std::nullopt;
         }
     }
@@ -74,7 +74,8 @@ public:
             record = std::move(filled);
             return true;
         } catch (const std::exception& e) {
-            return Fail(SaveFailure::WrongType, "Save store: '{0}' does not fit the record: {1}", key, e.what());
+            return Fail(SaveFailure::WrongType, "Save store: '{0}' does not fit the record: {1}", key,
+                        e.what());
         }
     }
 
@@ -90,6 +91,8 @@ public:
 
 private:
     struct Header;
+    // Serialises every read-modify-write of store files, whichever instance makes it.
+    static std::mutex& FileMutex();
     template <class... Args>
     bool Fail(SaveFailure failure, std::string_view format, Args&&... args) {
         lastFailure_ = failure;
@@ -100,7 +103,6 @@ private:
     std::filesystem::path file_;
     int iterations_;
     SaveFailure lastFailure_ = SaveFailure::None;
-    std::mutex mutex_;
 };
 
 }  // namespace eng

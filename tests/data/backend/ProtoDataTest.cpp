@@ -1,5 +1,3 @@
-#include "data/backend/ProtoData.h"
-
 #include <gtest/gtest.h>
 
 #include "data/backend/CGMatchGameOpt.h"
@@ -8,16 +6,20 @@
 #include "data/backend/GCStartGame.h"
 #include "data/backend/GCStartMatch.h"
 #include "data/backend/GCUpdateGame.h"
+#include "data/backend/ProtoData.h"
 #include "data/backend/ProtoId.h"
 #include "engine/crypto/Base64.h"
 
 namespace {
 
-std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // An envelope as the server would send it, with the given inner JSON text.
 std::string Envelope(int id, const std::string& innerJson) {
-    return "{\"proto_id\":" + std::to_string(id) + ",\"proto_json_str\":\"" + eng::Base64::Encode(innerJson) + "\"}";
+    return "{\"proto_id\":" + std::to_string(id) + ",\"proto_json_str\":\"" + eng::Base64::Encode(innerJson) +
+           "\"}";
 }
 
 TEST(ProtoData, TheStartMatchReplyComesOutByteForByte) {
@@ -94,8 +96,8 @@ TEST(ProtoData, EveryMessageWritesEveryFieldInDeclarationOrder) {
 
 TEST(ProtoData, FloatsComeOutShortestWithADecimalPoint) {
     const std::pair<float, const char*> cases[] = {
-        {0.0f, "0.0"},      {32.1f, "32.1"},   {100.0f, "100.0"},     {66.66667f, "66.66667"},
-        {-0.5f, "-0.5"},    {1e-7f, "0.0000001"}, {1e10f, "10000000000.0"}, {2.0f / 3.0f * 100.0f, "66.66667"},
+        {0.0f, "0.0"},   {32.1f, "32.1"},      {100.0f, "100.0"},        {66.66667f, "66.66667"},
+        {-0.5f, "-0.5"}, {1e-7f, "0.0000001"}, {1e10f, "10000000000.0"}, {2.0f / 3.0f * 100.0f, "66.66667"},
     };
     for (auto [value, text] : cases) {
         CGStartMatch m;
@@ -112,8 +114,9 @@ TEST(ProtoData, StringsKeepChineseAndEscapeOnlyWhatJsonNeeds) {
     CGMatchGameOpt m;
     m.id = "床前\"明月\"光\\疑是/地上霜\n\t\x01\x7f";
     m.game_id = std::string("a\0b", 3);
-    EXPECT_EQ(m.ToJsonText(),
-              R"({"id":"床前\"明月\"光\\疑是/地上霜\n\t\u0001\u007f","game_id":"a\u0000b","opt_index":0,"opt_result":0})");
+    EXPECT_EQ(
+        m.ToJsonText(),
+        R"({"id":"床前\"明月\"光\\疑是/地上霜\n\t\u0001\u007f","game_id":"a\u0000b","opt_index":0,"opt_result":0})");
     auto read = ProtoData(ProtoId::PROTO_CGMATCHGAMEOPT, m).DeserializeProto<CGMatchGameOpt>();
     EXPECT_EQ(read->id, m.id);
     EXPECT_EQ(read->game_id, m.game_id);
@@ -148,7 +151,8 @@ TEST(ProtoData, ServerMessagesRoundTrip) {
 
     GCStartGame game;
     game.game_id = "g-1";
-    game.poem_data = std::vector<PoemLineRecord>{{1, 2, 2000, 2000, 2001, 2002, 2003}, {5, 6, 6001, 7, 8, 9, 6001}};
+    game.poem_data =
+        std::vector<PoemLineRecord>{{1, 2, 2000, 2000, 2001, 2002, 2003}, {5, 6, 6001, 7, 8, 9, 6001}};
     auto readGame = ProtoData(ProtoId::PROTO_GCSTARTGAME, game).DeserializeProto<GCStartGame>();
     ASSERT_TRUE(readGame && readGame->poem_data);
     EXPECT_EQ(*readGame->poem_data, *game.poem_data);
@@ -156,26 +160,31 @@ TEST(ProtoData, ServerMessagesRoundTrip) {
 }
 
 TEST(ProtoData, ReadingIgnoresExtraKeysAndDefaultsMissingOnes) {
-    auto update = ProtoData::FromJsonBytes(
-                      Envelope(2003, R"({"game_id":"g","player1_next_opt_index":2,"extra":{"x":[1,2]},"v":"2"})"))
-                      .DeserializeProto<GCUpdateGame>();
+    auto update =
+        ProtoData::FromJsonBytes(
+            Envelope(2003, R"({"game_id":"g","player1_next_opt_index":2,"extra":{"x":[1,2]},"v":"2"})"))
+            .DeserializeProto<GCUpdateGame>();
     ASSERT_TRUE(update);
     EXPECT_EQ(update->game_id, "g");
     EXPECT_EQ(update->player1_next_opt_index, 2);
     EXPECT_EQ(update->player2_next_opt_index, 0);
     EXPECT_FALSE(update->player1_id);
 
-    auto game = ProtoData::FromJsonBytes(Envelope(2002, R"({"poem_data":[{"poem_id":7,"hint":1}],"game_id":null})"))
-                    .DeserializeProto<GCStartGame>();
+    auto game =
+        ProtoData::FromJsonBytes(Envelope(2002, R"({"poem_data":[{"poem_id":7,"hint":1}],"game_id":null})"))
+            .DeserializeProto<GCStartGame>();
     ASSERT_TRUE(game && game->poem_data);
     EXPECT_EQ((*game->poem_data)[0], (PoemLineRecord{0, 7, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(ProtoData::FromJsonBytes(Envelope(2002, "{}")).DeserializeProto<GCStartGame>()->poem_data);
 
     // Whole numbers written with a fraction still fit an int field.
-    EXPECT_EQ(ProtoData::FromJsonBytes(Envelope(2001, R"({"code":3.0})")).DeserializeProto<GCStartMatch>()->code, 3);
+    EXPECT_EQ(
+        ProtoData::FromJsonBytes(Envelope(2001, R"({"code":3.0})")).DeserializeProto<GCStartMatch>()->code,
+        3);
 
     // The envelope's own keys are matched by name, in any order.
-    auto envelope = ProtoData::FromJsonBytes(R"({"proto_json_str":"eyJjb2RlIjowfQ==","x":1,"proto_id":2001})");
+    auto envelope =
+        ProtoData::FromJsonBytes(R"({"proto_json_str":"eyJjb2RlIjowfQ==","x":1,"proto_id":2001})");
     EXPECT_EQ(envelope.proto_id, 2001);
     EXPECT_EQ(envelope.DeserializeProto<GCStartMatch>()->code, 0);
 }
@@ -197,22 +206,23 @@ TEST(ProtoData, InvalidUtf8FromTheWireReadsAsReplacementCharacters) {
 
 TEST(ProtoData, MalformedInputThrowsAFormatErrorTheCallerCanCatch) {
     // Payloads that are not an envelope.
-    for (const char* payload : {"", "not json", "null", "[]", "42", "{\"proto_id\":", "{\"proto_id\":\"2001\"}",
-                                "{\"proto_id\":2001.5}", "{\"proto_id\":4294967296}", "{\"proto_json_str\":7}"}) {
+    for (const char* payload :
+         {"", "not json", "null", "[]", "42", "{\"proto_id\":", "{\"proto_id\":\"2001\"}",
+          "{\"proto_id\":2001.5}", "{\"proto_id\":4294967296}", "{\"proto_json_str\":7}"}) {
         EXPECT_THROW(ProtoData::FromJsonBytes(std::string_view(payload)), ProtoFormatError) << payload;
     }
     // Envelopes whose message cannot be read.
     const std::string bad[] = {
-        R"({"proto_id":2001})",                                   // no message at all
-        R"({"proto_id":2001,"proto_json_str":null})",             // null message text
+        R"({"proto_id":2001})",                                     // no message at all
+        R"({"proto_id":2001,"proto_json_str":null})",               // null message text
         R"({"proto_id":2001,"proto_json_str":"eyJjb2RlIjowfQ="})",  // not Base64
         R"({"proto_id":2001,"proto_json_str":"!!!!"})",
-        Envelope(2001, "{\"code\":"),                        // not JSON
-        Envelope(2001, "[1,2]"),                             // not an object
-        Envelope(2001, R"({"code":"0"})"),                   // string for an int
-        Envelope(2001, R"({"code":1.5})"),                   // fraction for an int
-        Envelope(2001, R"({"code":null})"),                  // null for an int
-        Envelope(2001, R"({"code":2147483648})"),            // beyond 32 bits
+        Envelope(2001, "{\"code\":"),              // not JSON
+        Envelope(2001, "[1,2]"),                   // not an object
+        Envelope(2001, R"({"code":"0"})"),         // string for an int
+        Envelope(2001, R"({"code":1.5})"),         // fraction for an int
+        Envelope(2001, R"({"code":null})"),        // null for an int
+        Envelope(2001, R"({"code":2147483648})"),  // beyond 32 bits
         Envelope(2001, R"({"code":true})"),
     };
     for (const auto& payload : bad) {
@@ -225,9 +235,11 @@ TEST(ProtoData, MalformedInputThrowsAFormatErrorTheCallerCanCatch) {
                      ProtoFormatError)
             << inner;
     }
-    EXPECT_THROW(ProtoData::FromJsonBytes(Envelope(1001, R"({"correct_rate":"high"})")).DeserializeProto<CGStartMatch>(),
+    EXPECT_THROW(ProtoData::FromJsonBytes(Envelope(1001, R"({"correct_rate":"high"})"))
+                     .DeserializeProto<CGStartMatch>(),
                  ProtoFormatError);
-    EXPECT_THROW(ProtoData::FromJsonBytes(Envelope(1001, R"({"correct_rate":1e300})")).DeserializeProto<CGStartMatch>(),
+    EXPECT_THROW(ProtoData::FromJsonBytes(Envelope(1001, R"({"correct_rate":1e300})"))
+                     .DeserializeProto<CGStartMatch>(),
                  ProtoFormatError);
 }
 

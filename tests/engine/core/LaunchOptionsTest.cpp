@@ -1,6 +1,6 @@
-#include "engine/core/LaunchOptions.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/LaunchOptions.h"
 
 namespace {
 

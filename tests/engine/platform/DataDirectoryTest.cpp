@@ -1,10 +1,9 @@
-#include "engine/platform/DataDirectory.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <optional>
 
+#include "engine/platform/DataDirectory.h"
 #include "support/TempDir.h"
 
 namespace {

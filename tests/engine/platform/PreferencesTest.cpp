@@ -1,10 +1,9 @@
-#include "engine/platform/Preferences.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/Preferences.h"
 #include "support/EngineFixture.h"
 
 namespace {

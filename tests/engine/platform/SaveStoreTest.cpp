@@ -1,5 +1,3 @@
-#include "engine/platform/SaveStore.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/SaveStore.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -162,8 +161,8 @@ TEST_F(SaveStoreTest, TheFileHoldsNoReadableKeyValueOrPassword) {
     ASSERT_TRUE(store.Save("NetUserInfo", UserRecord{"DEVICE-ID-123", "SecretName王维", "zh", 0}, setting));
     ASSERT_TRUE(store.Save("AudioValue", 123456789, setting));
     const std::string bytes = ReadBytes(file());
-    for (std::string needle : {"NetUserInfo", "AudioValue", "DEVICE-ID-123", "SecretName", "王维", "123456789",
-                               "k3Y!dev-Pass_016", "name", "lang"}) {
+    for (std::string needle : {"NetUserInfo", "AudioValue", "DEVICE-ID-123", "SecretName", "王维",
+                               "123456789", "k3Y!dev-Pass_016", "name", "lang"}) {
         EXPECT_EQ(bytes.find(needle), std::string::npos) << needle;
     }
 }
