@@ -303,9 +303,9 @@ bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, co
         std::string out = HeaderLine(header->iterations, header->salt) + "\n";
         bool replaced = false;
         for (size_t i = 1; i < lines.size(); ++i) {
-            // Lines that cannot be parsed are kept as they are: they may belong to another key.
-            auto parsed = ParseEntry(lines[i]);
-            if (parsed && parsed->keyId == id) {
+            // This key's old line (even a damaged one) gives way to the new one; lines of other keys, and
+            // lines too damaged to tell whose they are, are kept as they are.
+            if (lines[i].substr(0, kKeyIdHex) == id) {
                 if (replaced) continue;
                 out += entry;
                 replaced = true;

@@ -205,10 +205,16 @@ TEST_F(SaveStoreTest, AFlippedByteFailsOnlyTheEntryItHits) {
         EXPECT_EQ(store.Load<int>("MusicValue", setting), 2) << c.what;
     }
 
-    // A save over a damaged entry writes a good one and keeps the other key.
+    // A save over a damaged entry writes a good one in its place and keeps the other key.
+    auto lines = original;
+    lines[1].resize(70);  // the key id survives, the rest is cut
+    WriteBytes(file(), Join(lines));
+    EXPECT_FALSE(store.Load<int>("AudioValue", setting));
+    EXPECT_EQ(store.LastFailure(), eng::SaveFailure::Damaged);
     ASSERT_TRUE(store.Save("AudioValue", 3, setting));
     EXPECT_EQ(store.Load<int>("AudioValue", setting), 3);
     EXPECT_EQ(store.Load<int>("MusicValue", setting), 2);
+    EXPECT_EQ(Lines(ReadBytes(file())).size(), 3u);
 }
 
 TEST_F(SaveStoreTest, ValuesCannotBeMovedBetweenKeys) {
