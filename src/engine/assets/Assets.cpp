@@ -1,5 +1,7 @@
 #include "engine/assets/Assets.h"
 
+#include <SDL.h>
+
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -97,6 +99,7 @@ void Assets::RunOnWorker(std::string address,
     std::thread([queue, address = std::move(address), work = std::move(work)]() mutable {
         Completion done = work(address, LoadBytesNow(address));
         queue->Post(std::move(done));
+        SDL_TLSCleanup();  // a decoder's SDL error text lives in this thread's storage
     }).detach();
 }
 
