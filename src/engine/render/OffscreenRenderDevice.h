@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/SdlRenderDevice.h"
+
+namespace eng {
+
+/// Draws with SDL's software renderer into a picture in memory: no display and no video driver are
+/// needed, so tests and headless runs can take PNG screenshots.
+class OffscreenRenderDevice : public SdlRenderDevice {
+public:
+    /// A device of the given size in pixels; nothing and a reason when it cannot be made.
+    static std::unique_ptr<OffscreenRenderDevice> Create(int width, int height, std::string& error);
+    ~OffscreenRenderDevice() override;
+
+    std::string_view Name() const override { return "offscreen"; }
+    RenderSize OutputSize() const override;
+    /// The colour of one pixel of the picture (transparent black outside it).
+    RenderColor PixelAt(int x, int y) const;
+    /// The picture drawn into (ARGB8888), owned by the device.
+    SDL_Surface* Surface() const { return surface_; }
+
+protected:
+    SDL_Surface* ReadPixels(std::string& error) override;
+
+private:
+    OffscreenRenderDevice(SDL_Surface* surface, SDL_Renderer* renderer);
+    SDL_Surface* surface_;
+};
+
+}  // namespace eng

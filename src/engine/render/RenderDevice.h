@@ -1,0 +1,110 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Texture.h"
+
+struct SDL_Surface;
+
+namespace eng {
+
+class TextureCache;
+
+/// How a render device is made.
+struct RenderDeviceOptions {
+    int width = 540;   ///< window size in window units, or the offscreen picture's size in pixels
+    int height = 960;
+    std::string title = "诗词填空";
+    bool resizable = true;
+    bool highDpi = true;
+};
+
+/// A drawing backend selected by name: "window" (an SDL window), "offscreen" (a software renderer
+/// into a picture in memory, no display needed, PNG screenshots) or "null" (draws nothing, counts
+/// calls). Coordinates are output pixels, x right and y down, origin at the top-left corner.
+class RenderDevice {
+public:
+    virtual ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    /// Makes the backend of the given name; nothing and a reason when it cannot be made.
+    static std::unique_ptr<RenderDevice> Create(std::string_view name, const RenderDeviceOptions& options,
+                                                std::string& error);
+
+    /// "window", "offscreen" or "null".
+    virtual std::string_view Name() const = 0;
+    /// Size of the drawing surface in pixels (larger than the window size on high-DPI screens).
+    virtual RenderSize OutputSize() const = 0;
+    /// Size of the window in the units of mouse positions; the output size when there is no window.
+    virtual RenderSize WindowSize() const { return OutputSize(); }
+    /// Whether draws make pixels; the null device only measures and counts.
+    virtual bool ProducesPixels() const = 0;
+
+    /// Starts a frame: clears to a colour and lifts any clip rectangle.
+    void BeginFrame(RenderColor clear);
+    /// Ends the frame and shows it (the window) or keeps it for a screenshot (offscreen).
+    void EndFrame();
+
+    /// A filled rectangle, blended by its alpha.
+    void FillRect(const RenderRect& rect, RenderColor color);
+    /// The border of a rectangle, drawn inside it, thickness in pixels.
+    void DrawRectOutline(const RenderRect& rect, RenderColor color, float thickness = 1);
+    /// A filled convex quadrilateral, corners in order around it.
+    void FillQuad(const RenderPoint (&corners)[4], RenderColor color);
+    /// A filled rectangle rotated by degrees (clockwise on screen) about its centre.
+    void FillRotatedRect(RenderPoint center, float width, float height, float degrees, RenderColor color);
+    /// Part of a texture (texel rectangle, the whole when null) into a rectangle, tinted by a colour
+    /// (white keeps the texture's colours; alpha fades it), rotated by degrees about its centre.
+    void DrawTexture(const Texture& texture, const RenderRect* source, const RenderRect& dest, RenderColor tint,
+                     float degrees = 0);
+    /// Triangles with per-vertex colours, textured when a texture is given; indices may be empty
+    /// (then every three vertices make one triangle).
+    void DrawGeometry(const Texture* texture, std::span<const RenderVertex> vertices, std::span<const int> indices);
+    /// Limits drawing to a rectangle; nothing lifts the limit.
+    void SetClipRect(const std::optional<RenderRect>& clip);
+
+    /// A texture with a copy of a surface's pixels (the surface stays the caller's); null on failure.
+    std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface);
+    /// Textures from image files by address, cached by address.
+    TextureCache& Textures() { return *textures_; }
+
+    /// Writes what was drawn last as a PNG file (written beside and renamed, so a failed write leaves
+    /// no half file); false and a reason when the device has no pixels or the file cannot be written.
+    bool SaveScreenshot(const std::filesystem::path& path, std::string& error);
+
+    /// Draw counters since the last reset.
+    const RenderStats& Stats() const { return stats_; }
+    void ResetStats() { stats_ = {}; }
+
+protected:
+    RenderDevice();
+
+    virtual void DoBeginFrame(RenderColor clear) = 0;
+    virtual void DoEndFrame() = 0;
+    virtual void DoFillRect(const RenderRect& rect, RenderColor color) = 0;
+    virtual void DoFillQuad(const RenderPoint (&corners)[4], RenderColor color) = 0;
+    virtual void DoDrawTexture(const Texture& texture, const RenderRect* source, const RenderRect& dest,
+                               RenderColor tint, float degrees) = 0;
+    virtual void DoDrawGeometry(const Texture* texture, std::span<const RenderVertex> vertices,
+                                std::span<const int> indices) = 0;
+    virtual void DoSetClipRect(const std::optional<RenderRect>& clip) = 0;
+    virtual std::shared_ptr<Texture> DoCreateTexture(SDL_Surface* surface) = 0;
+    /// The last frame's pixels as a new surface the caller frees; null with a reason when there are none.
+    virtual SDL_Surface* ReadPixels(std::string& error) = 0;
+
+    /// Handed to every texture made here; reset first thing on destruction so textures let go.
+    std::shared_ptr<int> alive_;
+
+private:
+    RenderStats stats_;
+    bool clipEmpty_ = false;  // an empty clip rectangle: every draw is skipped
+    std::unique_ptr<TextureCache> textures_;
+};
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+
+struct SDL_Texture;
+
+namespace eng {
+
+/// A picture a render device can draw. It belongs to the device that made it: once that device is gone
+/// the texture keeps its size but draws nothing, so a late holder never touches a freed renderer.
+class Texture {
+public:
+    /// Takes ownership of an SDL texture (may be null: a size-only texture of the null device). The
+    /// texture is released only while deviceAlive still points somewhere.
+    Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<void> deviceAlive);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    /// The SDL texture, or null (null device, or its device has gone).
+    SDL_Texture* Handle() const;
+    /// Bytes of pixel memory the texture takes (four per pixel).
+    size_t ByteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
+
+private:
+    SDL_Texture* handle_;
+    int width_;
+    int height_;
+    std::weak_ptr<void> deviceAlive_;
+};
+
+}  // namespace eng

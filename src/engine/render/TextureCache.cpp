@@ -1,0 +1,81 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+
+namespace eng {
+
+std::shared_ptr<Texture> TextureCache::Find(std::string_view address) const {
+    auto it = textures_.find(address);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Texture> TextureCache::Get(std::string_view address) {
+    if (auto it = textures_.find(address); it != textures_.end()) return it->second;
+    if (failed_.contains(address)) return nullptr;
+    auto bytes = Assets::LoadBytesNow(address);
+    if (!bytes) {
+        Log::Error("Texture not found: {0}", address);
+        failed_.emplace(address);
+        return nullptr;
+    }
+    return Decode(address, *bytes);
+}
+
+std::shared_ptr<Texture> TextureCache::Add(std::string_view address, std::span<const uint8_t> bytes) {
+    failed_.erase(std::string(address));
+    return Decode(address, bytes);
+}
+
+std::shared_ptr<Texture> TextureCache::Decode(std::string_view address, std::span<const uint8_t> bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    std::shared_ptr<Texture> texture;
+    if (surface) {
+        texture = device_.CreateTexture(surface);
+        SDL_FreeSurface(surface);
+    }
+    if (!texture) {
+        Log::Error("Texture cannot be decoded: {0} ({1})", address, SDL_GetError());
+        failed_.emplace(address);
+        return nullptr;
+    }
+    textures_.insert_or_assign(std::string(address), texture);
+    return texture;
+}
+
+Task<std::shared_ptr<Texture>> TextureCache::Load(std::string address) {
+    if (auto hit = Find(address)) co_return hit;
+    if (failed_.contains(address)) co_return nullptr;
+    std::weak_ptr<void> alive = alive_;  // the cache may be gone when the load completes
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = co_await Assets::LoadBytes(address);
+    } catch (const AssetNotFound&) {
+        if (alive.expired()) co_return nullptr;
+        Log::Error("Texture not found: {0}", address);
+        failed_.emplace(address);
+        co_return nullptr;
+    }
+    if (alive.expired()) co_return nullptr;
+    // Another load of the same address may have finished first.
+    if (auto hit = Find(address)) co_return hit;
+    co_return Decode(address, bytes);
+}
+
+size_t TextureCache::ByteSize() const {
+    size_t total = 0;
+    for (const auto& [_, t] : textures_) total += t->ByteSize();
+    return total;
+}
+
+void TextureCache::Clear() {
+    textures_.clear();
+    failed_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/SdlRenderDevice.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+/// An SDL window (resizable, high-DPI aware) with a hardware renderer when one is there and SDL's
+/// software renderer otherwise.
+class WindowRenderDevice : public SdlRenderDevice {
+public:
+    /// Opens the window; nothing and a reason when there is no display or no renderer.
+    static std::unique_ptr<WindowRenderDevice> Create(const RenderDeviceOptions& options, std::string& error);
+    /// Whether a window can be opened here: DISPLAY or WAYLAND_DISPLAY is set and SDL's video starts.
+    static bool DisplayAvailable();
+    ~WindowRenderDevice() override;
+
+    std::string_view Name() const override { return "window"; }
+    RenderSize WindowSize() const override;
+    SDL_Window* Window() const { return window_; }
+
+private:
+    WindowRenderDevice(SDL_Window* window, SDL_Renderer* renderer);
+    SDL_Window* window_;
+};
+
+}  // namespace eng
