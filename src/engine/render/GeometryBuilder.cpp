@@ -31,10 +31,10 @@ int GeometryBuilder::Vertex(RenderPoint local, RenderColor color) {
 }
 
 int GeometryBuilder::Segments(float radius, float arcDegrees) const {
-    // Enough segments that the chord stays within half a pixel of the arc, at the output scale.
+    // Enough segments that the chord stays within a quarter pixel of the arc, at the output scale.
     float scale = std::sqrt(std::fabs(transform_.a * transform_.d - transform_.b * transform_.c));
     float r = std::max(radius * scale, 0.5f);
-    float step = 2.0f * std::acos(std::max(-1.0f, 1.0f - 0.5f / r));
+    float step = 2.0f * std::acos(std::max(-1.0f, 1.0f - 0.25f / r));
     int n = static_cast<int>(std::ceil(arcDegrees * kDeg / std::max(step, 0.01f)));
     return std::clamp(n, 2, 256);
 }
