@@ -1,0 +1,105 @@
+#include "server/PoemServer.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <future>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "server/BackendService.h"
+#include "server/Database.h"
+#include "server/HttpServer.h"
+#include "server/RankService.h"
+#include "server/Router.h"
+
+namespace poemserver {
+
+struct PoemServer::Impl {
+    ServerOptions options;
+    boost::asio::io_context io;
+    std::unique_ptr<Database> db;
+    ServerInfoSettings info;
+    Router router;
+    std::unique_ptr<RankService> ranks;
+    std::unique_ptr<BackendService> backend;
+    std::unique_ptr<HttpServer> http;
+    std::thread thread;
+    unsigned short port = 0;
+    bool started = false;
+
+    unsigned short Open() {
+        db = std::make_unique<Database>(options.dbPath);
+        ranks = std::make_unique<RankService>(*db);
+        backend = std::make_unique<BackendService>(*db, *ranks, info);
+        ranks->AddRoutes(router);
+        backend->AddRoutes(router);
+        http = std::make_unique<HttpServer>(io, router, HttpServer::Limits{});
+        port = http->Listen(options.host, options.port);
+        std::string hostPart = options.host.find(':') != std::string::npos ? "[" + options.host + "]" : options.host;
+        info.rankServer = options.rankServerUrl.empty() ? "http://" + hostPart + ":" + std::to_string(port)
+                                                        : options.rankServerUrl;
+        info.matchServer = options.matchServerUrl.empty() ? "ws://" + hostPart + ":" + std::to_string(port) + "/match"
+                                                          : options.matchServerUrl;
+        started = true;
+        return port;
+    }
+};
+
+PoemServer::PoemServer(ServerOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+}
+
+PoemServer::~PoemServer() { Stop(); }
+
+unsigned short PoemServer::Bind() { return impl_->started ? impl_->port : impl_->Open(); }
+
+unsigned short PoemServer::Start() {
+    unsigned short port = Bind();
+    impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
+    return port;
+}
+
+void PoemServer::RunUntilSignal() {
+    Bind();
+    boost::asio::signal_set signals(impl_->io, SIGINT, SIGTERM);
+    signals.async_wait([this](const boost::system::error_code&, int) { impl_->io.stop(); });
+    impl_->io.run();
+}
+
+void PoemServer::Stop() {
+    if (!impl_->started) return;
+    impl_->started = false;
+    boost::asio::post(impl_->io, [impl = impl_.get()] {
+        if (impl->http) impl->http->Close();
+        impl->io.stop();
+    });
+    if (impl_->thread.joinable()) impl_->thread.join();
+    impl_->io.stop();
+}
+
+unsigned short PoemServer::Port() const { return impl_->port; }
+
+std::string PoemServer::BaseUrl() const { return impl_->info.rankServer; }
+
+BackendService& PoemServer::Backend() { return *impl_->backend; }
+RankService& PoemServer::Ranks() { return *impl_->ranks; }
+
+void PoemServer::RunOnServer(const std::function<void()>& fn) {
+    if (!impl_->thread.joinable()) {
+        fn();
+        return;
+    }
+    std::promise<void> done;
+    boost::asio::post(impl_->io, [&] {
+        try {
+            fn();
+            done.set_value();
+        } catch (...) {
+            done.set_exception(std::current_exception());
+        }
+    });
+    done.get_future().get();
+}
+
+}  // namespace poemserver

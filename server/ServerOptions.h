@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace poemserver {
+
+/// How the stand-in is started.
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    unsigned short port = 0;          ///< 0: a free port, printed at start
+    std::string dbPath = ":memory:";  ///< SQLite file; ":memory:" keeps nothing after exit
+    std::string rankServerUrl;        ///< empty: this server's own address
+    std::string matchServerUrl;       ///< empty: ws:// of this server's "/match" path
+
+    /// Parses --port N, --db PATH, --host ADDR; on a bad argument returns nothing and sets error.
+    static std::optional<ServerOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
+
+}  // namespace poemserver

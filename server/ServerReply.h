@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace poemserver {
+
+/// What a route handler answers.
+struct ServerReply {
+    unsigned status = 200;
+    std::string body;
+    std::string contentType = "application/json; charset=utf-8";
+
+    /// A JSON error reply {"error": message}.
+    static ServerReply Error(unsigned status, const std::string& message);
+};
+
+}  // namespace poemserver

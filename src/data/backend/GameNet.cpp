@@ -1,0 +1,143 @@
+#include "data/backend/GameNet.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/core/Resources.h"
+#include "game/BaseGame.h"
+
+namespace {
+
+std::mutex gSourcesMutex;
+std::optional<std::string> gAddressOverride;
+std::function<std::string()> gUidSource;
+std::function<std::string()> gLangSource;
+
+std::string TrimSlash(std::string address) {
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    return address;
+}
+
+/// Override, then the environment, then the build's resource.
+std::string ResolveBaseAddress() {
+    {
+        std::lock_guard lock(gSourcesMutex);
+        if (gAddressOverride) return TrimSlash(*gAddressOverride);
+    }
+    if (const char* env = std::getenv(GameNet::kAddressEnv); env && *env) return TrimSlash(env);
+    auto text = eng::Resources::LoadText(GameNet::kConfigResource);
+    if (!text) {
+        eng::Log::Error("Back-end address missing: no resource {0}", GameNet::kConfigResource);
+        return {};
+    }
+    try {
+        auto json = netjson::Parse(*text);
+        auto it = json.find("baseAwsGateway");
+        if (json.is_object() && it != json.end() && it->is_string()) return TrimSlash(it->get<std::string>());
+    } catch (const std::exception& e) {
+        eng::Log::Error("Back-end address unreadable in {0}: {1}", GameNet::kConfigResource, std::string(e.what()));
+        return {};
+    }
+    eng::Log::Error("Back-end address missing: {0} has no text \"baseAwsGateway\"", GameNet::kConfigResource);
+    return {};
+}
+
+}  // namespace
+
+void GameNet::InitOnCreate() {
+    eng::HttpClient::SetDefaultKeepAlive(false);
+    baseAwsGateway_ = ResolveBaseAddress();
+}
+
+void GameNet::SetBaseAddressOverride(std::optional<std::string> address) {
+    std::lock_guard lock(gSourcesMutex);
+    gAddressOverride = std::move(address);
+}
+
+void GameNet::SetUidSource(std::function<std::string()> source) {
+    std::lock_guard lock(gSourcesMutex);
+    gUidSource = std::move(source);
+}
+
+void GameNet::SetLangSource(std::function<std::string()> source) {
+    std::lock_guard lock(gSourcesMutex);
+    gLangSource = std::move(source);
+}
+
+std::string GameNet::Uid() {
+    std::function<std::string()> source;
+    {
+        std::lock_guard lock(gSourcesMutex);
+        source = gUidSource;
+    }
+    return source ? source() : std::string();
+}
+
+std::string GameNet::Lang() {
+    std::function<std::string()> source;
+    {
+        std::lock_guard lock(gSourcesMutex);
+        source = gLangSource;
+    }
+    return source ? source() : std::string();
+}
+
+std::string GameNet::Address(const std::string& base, const char* route, const std::string& value) {
+    std::string address = base + route;
+    if (auto at = address.find("{0}"); at != std::string::npos) address.replace(at, 3, value);
+    return address;
+}
+
+eng::Task<std::optional<NetServerInfo>> GameNet::GetServerInfo() {
+    return InternalGetReq<NetServerInfo>(Address(baseAwsGateway_, routeServerInfo, Lang()));
+}
+
+eng::Task<std::optional<NetUserInfo>> GameNet::GetUserInfo() {
+    return InternalGetReq<NetUserInfo>(Address(baseAwsGateway_, routeGetUserInfo, Uid()));
+}
+
+eng::Task<std::optional<NetPutUserResult>> GameNet::PutUserInfo(NetUserInfo userInfo) {
+    return InternalPutUserReq(baseAwsGateway_ + routePutUserInfo, std::move(userInfo));
+}
+
+eng::Task<std::optional<NetPutResult>> GameNet::PutLevelInfo(NetLevelInfo levelInfo) {
+    return InternalPutReq(baseAwsGateway_ + routePutLevelInfo, std::move(levelInfo));
+}
+
+eng::Task<std::optional<NetMatchPlayInfo>> GameNet::GetMatchPlayInfo() {
+    return InternalGetReq<NetMatchPlayInfo>(Address(baseAwsGateway_, routeGetMatchPlayInfo, Uid()));
+}
+
+eng::Task<std::optional<NetPutResult>> GameNet::PutMatchPlayInfo(NetMatchPlayInfo matchPlayInfo) {
+    return InternalPutReq(baseAwsGateway_ + routePutMatchPlayInfo, std::move(matchPlayInfo));
+}
+
+eng::Task<std::optional<NetRankPlayInfo>> GameNet::GetRankPlayInfo() {
+    return InternalGetReq<NetRankPlayInfo>(Address(baseAwsGateway_, routeGetRankPlayInfo, Uid()));
+}
+
+eng::Task<std::optional<NetPutResult>> GameNet::PutRankPlayInfo(NetRankPlayInfo rankPlayInfo) {
+    return InternalPutReq(baseAwsGateway_ + routePutRankPlayInfo, std::move(rankPlayInfo));
+}
+
+eng::Task<std::optional<NetRestoreInfo>> GameNet::GetRestoreInfo() {
+    return InternalGetReq<NetRestoreInfo>(Address(baseAwsGateway_, routeRestoreData, Uid()));
+}
+
+eng::Task<std::optional<NetItemsInfo>> GameNet::GetItemsInfo() {
+    return InternalGetReq<NetItemsInfo>(Address(baseAwsGateway_, routeGetItemsInfo, Uid()));
+}
+
+eng::Task<std::optional<NetPutResult>> GameNet::PutItemsInfo(NetItemsInfo itemsInfo) {
+    return InternalPutReq(baseAwsGateway_ + routePUtItemsInfo, std::move(itemsInfo));
+}
+
+eng::Task<std::optional<NetRankPlayEndResInfo>> GameNet::PostRankPlayEndInfo(NetRankPlayEndReqInfo reqInfo) {
+    return InternalPostReq<NetRankPlayEndResInfo>(Address(BaseGame::RankServerUrl, routePostReqRankPlayEnd, Lang()),
+                                                  std::move(reqInfo));
+}
+
+eng::Task<std::optional<NetRankListResInfo>> GameNet::PostReqRankList(NetRankListReqInfo reqInfo) {
+    return InternalPostReq<NetRankListResInfo>(Address(BaseGame::RankServerUrl, routePostReqRankList, Lang()),
+                                               std::move(reqInfo));
+}
