@@ -4,6 +4,9 @@
 #include <mutex>
 
 #include "engine/core/Resources.h"
+#include "engine/platform/Device.h"
+#include "framework/core/AppConfig.h"
+#include "framework/core/BuildSettings.h"
 #include "game/BaseGame.h"
 
 namespace {
@@ -18,28 +21,35 @@ std::string TrimSlash(std::string address) {
     return address;
 }
 
-/// Override, then the environment, then the build's resource.
+/// The local-play resource's address; nothing when it is absent or unusable (the latter logged).
+std::optional<std::string> LocalAddress() {
+    auto text = eng::Resources::LoadText(GameNet::kLocalResource);
+    if (!text) return std::nullopt;
+    try {
+        auto json = netjson::Parse(*text);
+        if (json.is_object()) {
+            auto it = json.find("baseAwsGateway");
+            if (it != json.end() && it->is_string() && !it->get<std::string>().empty())
+                return TrimSlash(it->get<std::string>());
+        }
+        eng::Log::Error("Text resource \"{0}\" has no text \"baseAwsGateway\"", GameNet::kLocalResource);
+    } catch (const std::exception& e) {
+        eng::Log::Error("Text resource \"{0}\" is unreadable: {1}", GameNet::kLocalResource, std::string(e.what()));
+    }
+    return std::nullopt;
+}
+
+/// Override, then the environment, then the local-play resource, then the build's own setting.
 std::string ResolveBaseAddress() {
     {
         std::lock_guard lock(gSourcesMutex);
         if (gAddressOverride) return TrimSlash(*gAddressOverride);
     }
     if (const char* env = std::getenv(GameNet::kAddressEnv); env && *env) return TrimSlash(env);
-    auto text = eng::Resources::LoadText(GameNet::kConfigResource);
-    if (!text) {
-        eng::Log::Error("Back-end address missing: no resource {0}", GameNet::kConfigResource);
-        return {};
-    }
-    try {
-        auto json = netjson::Parse(*text);
-        auto it = json.find("baseAwsGateway");
-        if (json.is_object() && it != json.end() && it->is_string()) return TrimSlash(it->get<std::string>());
-    } catch (const std::exception& e) {
-        eng::Log::Error("Back-end address unreadable in {0}: {1}", GameNet::kConfigResource, std::string(e.what()));
-        return {};
-    }
-    eng::Log::Error("Back-end address missing: {0} has no text \"baseAwsGateway\"", GameNet::kConfigResource);
-    return {};
+    if (auto local = LocalAddress()) return *local;
+    std::string built = TrimSlash(BuildSettings::Inst().BackendBaseUrl);
+    if (built.empty()) eng::Log::Error("No back-end address: every back-end request will fail");
+    return built;
 }
 
 }  // namespace
@@ -70,7 +80,7 @@ std::string GameNet::Uid() {
         std::lock_guard lock(gSourcesMutex);
         source = gUidSource;
     }
-    return source ? source() : std::string();
+    return source ? source() : eng::Device::UniqueIdentifier();
 }
 
 std::string GameNet::Lang() {
@@ -79,7 +89,9 @@ std::string GameNet::Lang() {
         std::lock_guard lock(gSourcesMutex);
         source = gLangSource;
     }
-    return source ? source() : std::string();
+    if (source) return source();
+    const AppConfig* config = AppConfig::Inst();
+    return config ? config->Lang : std::string();
 }
 
 std::string GameNet::Address(const std::string& base, const char* route, const std::string& value) {

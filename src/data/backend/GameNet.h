@@ -40,9 +40,10 @@ public:
     static constexpr const char* routePostReqRankPlayEnd = "/rankplayend/{0}";
     static constexpr const char* routePostReqRankList = "/ranklist/{0}";
 
-    /// Name of the text resource that holds the back end's base address (key "baseAwsGateway").
-    static constexpr const char* kConfigResource = "BackendConfig";
-    /// Environment variable that overrides the resource (local runs).
+    /// Text resource of local play that points the game at the stand-in (key "baseAwsGateway"); without it
+    /// the build's own back-end address (BuildSettings.BackendBaseUrl) is used.
+    static constexpr const char* kLocalResource = "LocalBackend";
+    /// Environment variable that overrides both (local runs).
     static constexpr const char* kAddressEnv = "POEM_BACKEND_URL";
 
     /// The back end's base address without a trailing slash, fixed when the client is created.
@@ -84,9 +85,9 @@ public:
     /// Base address used by clients created from now on instead of the resource and the environment
     /// (tests and tools); nothing clears it.
     static void SetBaseAddressOverride(std::optional<std::string> address);
-    /// Where the player's uid comes from (the device identifier).
+    /// Replaces where the player's uid comes from (default: the device identifier); nullptr restores it.
     static void SetUidSource(std::function<std::string()> source);
-    /// Where the language code of the build comes from.
+    /// Replaces where the language code comes from (default: AppConfig.Lang); nullptr restores it.
     static void SetLangSource(std::function<std::string()> source);
     /// The player's uid as the routes and records name it.
     static std::string Uid();

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Platform.h"
 #include "engine/core/Resources.h"
+#include "framework/core/AppConfig.h"
+#include "framework/core/BuildSettings.h"
 #include "game/BaseGame.h"
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
@@ -204,7 +207,7 @@ TEST_F(GameNetTest, OverlappingCallsCompleteIndependently) {
     EXPECT_EQ(Await(items)->item_power, 9);
 }
 
-/// Where the base address comes from: setter, then environment, then the build's resource.
+/// Where the base address comes from: setter, environment, local-play resource, the build's setting.
 class GameNetAddressTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -214,19 +217,24 @@ protected:
         std::filesystem::create_directories(dir_ / "Resources");
         eng::Resources::SetAssetRoot(dir_);
         ::unsetenv(GameNet::kAddressEnv);
+        BuildSettings::Reset();
     }
     void TearDown() override {
         eng::Resources::SetAssetRoot(previousRoot_);
         GameNet::SetBaseAddressOverride(std::nullopt);
         ::unsetenv(GameNet::kAddressEnv);
+        BuildSettings::Reset();
         std::filesystem::remove_all(dir_);
         EngineFixture::TearDown();
     }
-    void WriteResource(const std::string& text) {
-        std::ofstream(dir_ / "Resources" / "BackendConfig.json") << text;
+    void Write(const char* name, const std::string& text) {
+        auto path = dir_ / "Resources" / (std::string(name) + ".json");
+        std::filesystem::remove(path);
+        if (!text.empty()) std::ofstream(path) << text;
     }
     std::string Fresh() {
         // A new engine gives a new GameNet, which reads the address again.
+        BuildSettings::Reset();
         engine_.reset();
         engine_ = std::make_unique<eng::Engine>(std::make_unique<eng::ManualClock>());
         return GameNet::Inst()->baseAwsGateway();
@@ -234,29 +242,52 @@ protected:
     std::filesystem::path dir_, previousRoot_;
 };
 
-TEST_F(GameNetAddressTest, ResourceEnvironmentAndOverride) {
-    WriteResource(R"({"baseAwsGateway":"https://backend.example.test/prod/"})");
+TEST_F(GameNetAddressTest, EachSourceOverridesTheNext) {
+    Write("BuildSettings", R"({"BackendBaseUrl":"https://backend.example.test/prod/"})");
     EXPECT_EQ(Fresh(), "https://backend.example.test/prod");
+    Write(GameNet::kLocalResource, R"({"baseAwsGateway":"http://127.0.0.1:18480/"})");
+    EXPECT_EQ(Fresh(), "http://127.0.0.1:18480");
     ::setenv(GameNet::kAddressEnv, "http://127.0.0.1:9/", 1);
     EXPECT_EQ(Fresh(), "http://127.0.0.1:9");
     GameNet::SetBaseAddressOverride("http://127.0.0.1:10");
     EXPECT_EQ(Fresh(), "http://127.0.0.1:10");
 }
 
-TEST_F(GameNetAddressTest, MissingOrDamagedResourceLeavesNoAddressAndSaysSo) {
-    for (const char* text : {"", "{broken", R"({"other":1})", R"({"baseAwsGateway":5})"}) {
-        std::filesystem::remove(dir_ / "Resources" / "BackendConfig.json");
-        if (*text) WriteResource(text);
+TEST_F(GameNetAddressTest, DamagedLocalResourceFallsBackToTheBuildAndSaysSo) {
+    Write("BuildSettings", R"({"BackendBaseUrl":"https://backend.example.test"})");
+    for (const char* text : {"{broken", R"({"other":1})", R"({"baseAwsGateway":5})", R"({"baseAwsGateway":""})"}) {
+        Write(GameNet::kLocalResource, text);
         log.Clear();
-        EXPECT_EQ(Fresh(), "") << text;
-        EXPECT_FALSE(log.Lines(eng::LogLevel::Error).empty()) << text;
+        EXPECT_EQ(Fresh(), "https://backend.example.test") << text;
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, GameNet::kLocalResource)) << text;
     }
 }
 
-TEST(GameNetShippedAddress, PointsAtTheLocalStandIn) {
-    auto text = eng::Resources::ReadFile(std::filesystem::path(POEM_ASSET_DIR) / "Resources" / "BackendConfig.json");
-    ASSERT_TRUE(text);
-    EXPECT_NE(text->find("\"http://127.0.0.1:18480\""), std::string::npos);
+TEST_F(GameNetAddressTest, NoAddressAnywhereIsLoggedAndRequestsFail) {
+    EXPECT_EQ(Fresh(), "");
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No back-end address"));
+    GameNet::SetLangSource([] { return std::string("zh"); });
+    EXPECT_FALSE(AwaitResult(engine(), GameNet::Inst()->GetServerInfo()));
+    GameNet::SetLangSource(nullptr);
+    EXPECT_TRUE(log.Contains("Internal PutRequest Failed!: "));
+}
+
+TEST(GameNetShippedAddress, LocalPlayPointsAtTheStandInAndTheBuildKeepsItsOwn) {
+    auto dir = std::filesystem::path(POEM_ASSET_DIR) / "Resources";
+    auto local = eng::Resources::ReadFile(dir / "LocalBackend.json");
+    ASSERT_TRUE(local);
+    EXPECT_NE(local->find("\"http://127.0.0.1:18480\""), std::string::npos);
+    auto build = eng::Resources::ReadFile(dir / "BuildSettings.json");
+    ASSERT_TRUE(build);
+    EXPECT_NE(build->find("\"BackendBaseUrl\": \"https://"), std::string::npos);
+}
+
+TEST(GameNetDefaults, LanguageComesFromTheBuildConfiguration) {
+    eng::Platform::SetCurrent(eng::RuntimePlatform::WindowsEditor);
+    AppConfig::Reset();
+    EXPECT_EQ(GameNet::Lang(), "zh");
+    eng::Platform::SetCurrent(eng::RuntimePlatform::Android);
+    AppConfig::Reset();
 }
 
 }  // namespace
