@@ -265,6 +265,7 @@ std::mutex& SaveStore::FileMutex() {
 bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, const SaveSetting& setting) {
     std::lock_guard lock(FileMutex());
     lastFailure_ = SaveFailure::None;
+    lastError_.clear();
     if (setting.password.empty()) {
         return Fail(SaveFailure::BadSetting, "Save store: '{0}' not saved: the save setting has no password",
                     key);
@@ -330,6 +331,7 @@ bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, co
 std::optional<nlohmann::json> SaveStore::LoadJson(const std::string& key, const SaveSetting& setting) {
     std::lock_guard lock(FileMutex());
     lastFailure_ = SaveFailure::None;
+    lastError_.clear();
     if (setting.password.empty()) {
         Fail(SaveFailure::BadSetting, "Save store: '{0}' not loaded: the save setting has no password", key);
         return std::nullopt;

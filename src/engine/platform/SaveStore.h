@@ -86,6 +86,8 @@ public:
 
     /// Why the last call failed (None after a success).
     SaveFailure LastFailure() const { return lastFailure_; }
+    /// The message of the last failure (empty after a success).
+    const std::string& LastError() const { return lastError_; }
     /// The store's file.
     const std::filesystem::path& Path() const { return file_; }
 
@@ -96,13 +98,15 @@ private:
     template <class... Args>
     bool Fail(SaveFailure failure, std::string_view format, Args&&... args) {
         lastFailure_ = failure;
-        Log::Error(format, std::forward<Args>(args)...);
+        lastError_ = Log::Format(format, args...);
+        Log::Error("{0}", lastError_);
         return false;
     }
 
     std::filesystem::path file_;
     int iterations_;
     SaveFailure lastFailure_ = SaveFailure::None;
+    std::string lastError_;
 };
 
 }  // namespace eng
