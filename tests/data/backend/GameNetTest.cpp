@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -195,15 +197,18 @@ TEST_F(GameNetTest, CreationSwitchesKeepAliveOff) {
 }
 
 TEST_F(GameNetTest, OverlappingCallsCompleteIndependently) {
-    server.SetHandler([](const ScriptedHttpServer::Request& r) {
-        bool slow = r.target == "/items/dev-1";
-        return ScriptedHttpServer::Response{200, slow ? R"({"id":"dev-1","item_power":9})" : R"({"id":"dev-1","maxscore":4})",
-                                            slow ? 300 : 0};
+    std::atomic<bool> release{false};
+    server.SetHandler([&](const ScriptedHttpServer::Request& r) {
+        if (r.target != "/items/dev-1") return ScriptedHttpServer::Response{200, R"({"id":"dev-1","maxscore":4})"};
+        // The items reply waits until the test has seen the rank reply arrive.
+        for (int i = 0; i < 1000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return ScriptedHttpServer::Response{200, R"({"id":"dev-1","item_power":9})"};
     });
     auto items = GameNet::Inst()->GetItemsInfo();
     auto rank = GameNet::Inst()->GetRankPlayInfo();
     EXPECT_EQ(Await(rank)->maxscore, 4);
     EXPECT_FALSE(items.IsDone());
+    release = true;
     EXPECT_EQ(Await(items)->item_power, 9);
 }
 
