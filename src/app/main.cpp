@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchOptions.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     eng::Platform::SetCurrent(options->platform);
     if (!options->assetDir.empty()) eng::Resources::SetAssetRoot(options->assetDir);
     if (!options->dataDir.empty()) eng::DataDirectory::Set(options->dataDir);
+#ifdef POEM_CONTENT_ASSET_DIR
+    // The configuration tables built from content/ live in the build tree.
+    eng::Assets::AddSearchRoot(POEM_CONTENT_ASSET_DIR);
+#endif
 
     // Headless runs are silent; otherwise the mixer, which falls back to silence when there is no device.
     eng::Audio::Init(options->headless ? "null" : "sdl");

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,9 @@ protected:
         eng::Log::SetConsoleEnabled(false);
         eng::Random::InitState(12345);
         eng::DataDirectory::Set(dataDir_.Path());
+#ifdef POEM_CONTENT_ASSET_DIR
+        eng::Assets::AddSearchRoot(POEM_CONTENT_ASSET_DIR);  // the shipped configuration tables
+#endif
         auto clock = std::make_unique<eng::ManualClock>();
         clock_ = clock.get();
         engine_ = std::make_unique<eng::Engine>(std::move(clock));

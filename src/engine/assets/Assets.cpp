@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -41,7 +42,9 @@ std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& path) {
 
 void Assets::AddSearchRoot(std::filesystem::path root) {
     std::lock_guard lock(gRootsMutex);
-    ExtraRoots().push_back(std::move(root));
+    auto& roots = ExtraRoots();
+    if (std::find(roots.begin(), roots.end(), root) != roots.end()) return;
+    roots.push_back(std::move(root));
 }
 
 void Assets::ClearSearchRoots() {

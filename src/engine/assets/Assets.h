@@ -32,7 +32,8 @@ private:
 /// on the main thread.
 class Assets {
 public:
-    /// Roots searched in order: added roots first, then eng::Resources::AssetRoot().
+    /// Roots searched in order: added roots first, then eng::Resources::AssetRoot(). Adding a root that
+    /// is already in the list does nothing.
     static void AddSearchRoot(std::filesystem::path root);
     static void ClearSearchRoots();
     /// The file an address names, or nothing. Addresses that climb out of a root are refused.
