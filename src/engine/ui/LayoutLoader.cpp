@@ -1,0 +1,259 @@
+#include "engine/ui/LayoutLoader.h"
+
+#include <map>
+
+#include "engine/assets/Assets.h"
+#include "engine/ui/ComponentRegistry.h"
+#include "engine/ui/NamedChildren.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+namespace {
+
+std::map<std::string, std::shared_ptr<const Json>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const Json>, std::less<>> cache;
+    return cache;
+}
+
+struct PendingObject {
+    GameObject* obj;
+    const Json* json;
+    std::string path;
+};
+struct PendingComponent {
+    Component* component;
+    const ComponentTypeInfo* type;
+    const Json* json;
+    std::string path;
+};
+
+class Builder {
+public:
+    Builder(std::string file, const LayoutExterns* externs) {
+        ctx_.file = std::move(file);
+        ctx_.externs = externs;
+    }
+
+    GameObject* Build(const Json& doc, GameObject* parent, bool keepWorld) {
+        if (!doc.is_object()) Fail("", "a layout must be a JSON object");
+        for (auto& [key, value] : doc.items())
+            if (key != "root" && key != "names") Fail("", "unknown key \"" + key + "\"");
+        if (!doc.contains("root") || !doc["root"].is_object()) Fail("", "a layout needs a \"root\" object");
+        const Json& rootJson = doc["root"];
+        GameObject* root = nullptr;
+        try {
+            root = Create(rootJson, keepWorld ? nullptr : parent, "");
+            ctx_.root = root;
+            for (auto& p : objects_) AddComponents(p);
+            for (auto& c : components_) ReadFields(c);
+            if (doc.contains("names")) ReadNames(doc["names"], root);
+        } catch (...) {
+            if (root) GameObject::Destroy(root);
+            throw;
+        }
+        if (keepWorld && parent) RectTransform::SetParent(root, parent, true);
+        bool active = !rootJson.contains("active") || rootJson["active"].get<bool>();
+        root->SetActive(active);
+        return root;
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& path, const std::string& message) {
+        throw LayoutError(ctx_.file, path, message);
+    }
+
+    GameObject* Create(const Json& j, GameObject* parent, const std::string& parentPath) {
+        std::string name = "GameObject";
+        if (j.contains("name")) {
+            if (!j["name"].is_string()) Fail(parentPath, "an object's \"name\" must be a text");
+            name = j["name"].get<std::string>();
+        }
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        for (auto& [key, value] : j.items())
+            if (key != "name" && key != "active" && key != "components" && key != "children")
+                Fail(path, "unknown object key \"" + key + "\"");
+        if (j.contains("active") && !j["active"].is_boolean()) Fail(path, "\"active\" must be true or false");
+        bool isRoot = objects_.empty();
+        GameObject* obj = GameObject::New(name, parent);
+        // The root stays inactive until every field is set; the others take their own flag at once.
+        if (isRoot || (j.contains("active") && !j["active"].get<bool>())) obj->SetActive(false);
+        objects_.push_back({obj, &j, path});
+        try {
+            if (isRoot) ctx_.root = obj;
+            if (j.contains("children")) {
+                if (!j["children"].is_array()) Fail(path, "\"children\" must be a list");
+                for (auto& child : j["children"]) {
+                    if (!child.is_object()) Fail(path, "every child must be an object");
+                    Create(child, obj, path);
+                }
+            }
+        } catch (...) {
+            if (isRoot) GameObject::Destroy(obj);
+            throw;
+        }
+        return obj;
+    }
+
+    void AddComponents(const PendingObject& p) {
+        const Json& j = *p.json;
+        auto& registry = ComponentRegistry::Get();
+        const ComponentTypeInfo* rtType = registry.FindType<RectTransform>();
+        const Json* rtJson = nullptr;
+        std::vector<std::pair<const ComponentTypeInfo*, const Json*>> entries;
+        if (j.contains("components")) {
+            if (!j["components"].is_array()) Fail(p.path, "\"components\" must be a list");
+            for (auto& c : j["components"]) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    Fail(p.path, "every component needs a \"type\"");
+                std::string type = c["type"].get<std::string>();
+                const ComponentTypeInfo* info = registry.Find(type);
+                if (!info) Fail(p.path, "unknown component type \"" + type + "\"");
+                if (info == rtType) {
+                    if (rtJson) Fail(p.path, "more than one RectTransform");
+                    rtJson = &c;
+                } else {
+                    entries.push_back({info, &c});
+                }
+            }
+        }
+        // Every UI object has a rect transform, and it comes first.
+        Component* rt = p.obj->AddComponent<RectTransform>();
+        if (rtJson) components_.push_back({rt, rtType, rtJson, p.path});
+        for (auto& [info, cj] : entries) components_.push_back({info->add(*p.obj), info, cj, p.path});
+    }
+
+    void ReadFields(const PendingComponent& c) {
+        for (auto& [key, value] : c.json->items()) {
+            if (key == "type") continue;
+            const ComponentFieldInfo* field = c.type->FindField(key);
+            std::string where = c.path + " [" + c.type->name + "." + key + "]";
+            if (!field) Fail(c.path + " [" + c.type->name + "]", "unknown field \"" + key + "\"");
+            ctx_.where = where;
+            try {
+                field->read(*c.component, value, ctx_);
+            } catch (const LayoutError&) {
+                throw;
+            } catch (const std::exception& e) {
+                Fail(where, e.what());
+            }
+        }
+    }
+
+    void ReadNames(const Json& names, GameObject* root) {
+        if (!names.is_array()) Fail("names", "\"names\" must be a list of {\"name\", \"path\"}");
+        auto* list = root->AddComponent<NamedChildren>();
+        for (size_t i = 0; i < names.size(); ++i) {
+            const Json& n = names[i];
+            std::string where = "names[" + std::to_string(i) + "]";
+            if (!n.is_object() || !n.contains("name") || !n["name"].is_string() || !n.contains("path") ||
+                !n["path"].is_string())
+                Fail(where, "expected {\"name\": ..., \"path\": ...}");
+            GameObject* obj = ctx_.FindPath(n["path"].get<std::string>());
+            if (!obj) Fail(where, "\"" + n["name"].get<std::string>() + "\" names a missing object \"" +
+                                      n["path"].get<std::string>() + "\"");
+            list->items.push_back({n["name"].get<std::string>(), Ref<GameObject>(obj)});
+        }
+    }
+
+    LayoutReadContext ctx_;
+    std::vector<PendingObject> objects_;
+    std::vector<PendingComponent> components_;
+};
+
+Json WriteObject(GameObject* obj, LayoutWriteContext& ctx, const std::string& file) {
+    Json j = Json::object();
+    j["name"] = obj->GetName();
+    if (!obj->ActiveSelf()) j["active"] = false;
+    Json comps = Json::array();
+    auto& registry = ComponentRegistry::Get();
+    for (auto& c : obj->Components()) {
+        if (!c->IsAlive()) continue;
+        const ComponentTypeInfo* info = registry.FindFor(*c);
+        if (!info) {
+            throw LayoutError(file, obj->Path(),
+                              std::string("component type ") + typeid(*c).name() + " is not registered");
+        }
+        Json cj = Json::object();
+        cj["type"] = info->name;
+        for (auto& f : info->fields) cj[f.name] = f.write(*c, ctx);
+        comps.push_back(std::move(cj));
+    }
+    j["components"] = std::move(comps);
+    Json kids = Json::array();
+    for (auto& k : obj->Children())
+        if (k->IsAlive()) kids.push_back(WriteObject(k.get(), ctx, file));
+    if (!kids.empty()) j["children"] = std::move(kids);
+    return j;
+}
+
+}  // namespace
+
+std::shared_ptr<const Json> LayoutLoader::LoadDocument(std::string_view address) {
+    auto& cache = Cache();
+    if (auto it = cache.find(address); it != cache.end()) return it->second;
+    auto text = Assets::LoadTextNow(address);
+    if (!text) throw LayoutError(std::string(address), "", "layout not found");
+    Json doc = Json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) throw LayoutError(std::string(address), "", "not valid JSON");
+    auto shared = std::make_shared<const Json>(std::move(doc));
+    cache.emplace(std::string(address), shared);
+    return shared;
+}
+
+GameObject* LayoutLoader::InstantiateDocument(const Json& doc, std::string_view file, GameObject* parent,
+                                              bool keepWorld) {
+    Builder b{std::string(file), nullptr};
+    return b.Build(doc, parent, keepWorld);
+}
+
+GameObject* LayoutLoader::InstantiateNow(std::string_view address, GameObject* parent, bool keepWorld) {
+    auto doc = LoadDocument(address);
+    return InstantiateDocument(*doc, address, parent, keepWorld);
+}
+
+Task<GameObject*> LayoutLoader::Instantiate(std::string address, Ref<GameObject> parent, bool keepWorld) {
+    bool hadParent = parent.Get() != nullptr;
+    std::shared_ptr<const Json> doc;
+    {
+        auto& cache = Cache();
+        if (auto it = cache.find(address); it != cache.end()) doc = it->second;
+    }
+    if (!doc) {
+        std::string text;
+        try {
+            text = co_await Assets::LoadText(address);
+        } catch (const AssetNotFound&) {
+            throw LayoutError(address, "", "layout not found");
+        }
+        Json parsed = Json::parse(text, nullptr, false);
+        if (parsed.is_discarded()) throw LayoutError(address, "", "not valid JSON");
+        doc = std::make_shared<const Json>(std::move(parsed));
+        Cache().emplace(address, doc);
+    }
+    if (hadParent && !parent.Get()) co_return nullptr;
+    co_return InstantiateDocument(*doc, address, parent.Get(), keepWorld);
+}
+
+Json LayoutLoader::Write(GameObject* root) {
+    LayoutWriteContext ctx;
+    ctx.root = root;
+    Json doc = Json::object();
+    doc["root"] = WriteObject(root, ctx, "<write of " + root->GetName() + ">");
+    return doc;
+}
+
+GameObject* LayoutLoader::Copy(GameObject* original, GameObject* parent, bool keepWorld) {
+    if (!original || !original->IsAlive()) return nullptr;
+    std::string file = "<copy of " + original->GetName() + ">";
+    LayoutWriteContext wctx;
+    wctx.root = original;
+    Json doc = Json::object();
+    doc["root"] = WriteObject(original, wctx, file);
+    if (!parent) parent = original->GetParent();
+    Builder b{file, &wctx.externs};
+    return b.Build(doc, parent, keepWorld);
+}
+
+void LayoutLoader::ClearCache() { Cache().clear(); }
+
+}  // namespace eng
