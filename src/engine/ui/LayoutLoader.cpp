@@ -4,6 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/ui/ComponentRegistry.h"
+#include "engine/ui/LayoutInstantiator.h"
 #include "engine/ui/NamedChildren.h"
 #include "engine/ui/RectTransform.h"
 
@@ -252,6 +253,13 @@ GameObject* LayoutLoader::Copy(GameObject* original, GameObject* parent, bool ke
     if (!parent) parent = original->GetParent();
     Builder b{file, &wctx.externs};
     return b.Build(doc, parent, keepWorld);
+}
+
+void LayoutLoader::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Assets::SetInstantiator(std::make_shared<LayoutInstantiator>());
 }
 
 void LayoutLoader::ClearCache() { Cache().clear(); }

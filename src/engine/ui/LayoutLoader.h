@@ -40,6 +40,8 @@ public:
     static GameObject* Copy(GameObject* original, GameObject* parent = nullptr, bool keepWorld = false);
     /// A live subtree written as a layout document (references outside it are dropped to null).
     static Json Write(GameObject* root);
+    /// Makes Assets::InstantiateAsync build layouts through this loader (idempotent).
+    static void Install();
     /// Forgets the parsed layouts (tests that swap asset roots).
     static void ClearCache();
 };

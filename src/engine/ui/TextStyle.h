@@ -1,9 +1,7 @@
 #pragma once
+#include "engine/render/FontStyle.h"
 
 namespace eng {
-
-/// Weight of a text.
-enum class FontStyle { Normal, Bold };
 
 /// Where the lines of a text sit in its rectangle.
 enum class TextAnchor {

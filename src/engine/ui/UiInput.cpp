@@ -6,6 +6,19 @@ namespace eng {
 
 void UiInput::Push(UiInputEvent e) { pending_.push_back(std::move(e)); }
 
+void UiInput::Feed(const InputEvent& e) {
+    Vec2 pos{e.x, e.y};
+    switch (e.kind) {
+        case InputEvent::Kind::PointerDown: PointerDown(pos); break;
+        case InputEvent::Kind::PointerMove: PointerMove(pos); break;
+        case InputEvent::Kind::PointerUp: PointerUp(pos); break;
+        case InputEvent::Kind::Wheel: Wheel(pos, {e.wheelX, e.wheelY}); break;
+        case InputEvent::Kind::KeyDown: KeyDown(static_cast<Key>(e.key)); break;
+        case InputEvent::Kind::Text: TextInput(e.text); break;
+        case InputEvent::Kind::Quit: break;
+    }
+}
+
 bool UiInput::GetKeyDown(Key key) const {
     return std::find(keysThisFrame_.begin(), keysThisFrame_.end(), key) != keysThisFrame_.end();
 }

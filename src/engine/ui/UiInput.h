@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputEvent.h"
 #include "engine/ui/Key.h"
 #include "engine/ui/Vec2.h"
 
@@ -46,6 +47,9 @@ public:
         e.text = std::move(utf8);
         Push(std::move(e));
     }
+
+    /// Queues an event from the platform's input source (SDL); quit requests are not the UI's.
+    void Feed(const InputEvent& e);
 
     /// Whether the key went down in this frame.
     bool GetKeyDown(Key key) const;

@@ -14,6 +14,8 @@ public:
 
     /// The UI of the current engine.
     static UiSystem& Get();
+    /// Installs the layout builder for Assets::InstantiateAsync.
+    UiSystem();
 
     /// Screen size in pixels (1080x1920 until a renderer or test sets it).
     Vec2 ScreenSize() const { return screen_; }

@@ -108,3 +108,16 @@ TEST_F(InputFieldFixture, NotInteractableFieldTakesNoText) {
     EXPECT_EQ(field->GetText(), "");
     EXPECT_TRUE(ended.empty());
 }
+
+TEST_F(InputFieldFixture, PlatformEventsFeedTheSameQueue) {
+    Vec2 c = UiAutomation::ScreenCenter(fieldObj);
+    InputEvent down{InputEvent::Kind::PointerDown, c.x, c.y};
+    InputEvent up{InputEvent::Kind::PointerUp, c.x, c.y};
+    InputEvent text{InputEvent::Kind::Text};
+    text.text = "王维";
+    InputEvent enter{InputEvent::Kind::KeyDown};
+    enter.key = 13;  // SDLK_RETURN
+    for (auto* e : {&down, &up, &text, &enter}) input().Feed(*e);
+    Frames(1);
+    EXPECT_EQ(ended, std::vector<std::string>{"王维"});
+}

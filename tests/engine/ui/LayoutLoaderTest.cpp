@@ -237,3 +237,17 @@ TEST_F(LayoutFixture, CopiesKeepDuplicateSiblingNamesApart) {
     EXPECT_EQ(copy->GetComponent<Probe>()->label->text, "b");
     EXPECT_EQ(copy->GetComponent<Probe>()->label->gameObject()->GetParent(), copy);
 }
+
+TEST_F(LayoutFixture, AssetsInstantiateByAddressBuildsThroughTheLoader) {
+    auto* root = MakeCanvas("UIRoot");
+    auto task = Assets::InstantiateAsync("UI/TestPanel", root);
+    for (int i = 0; i < 200 && !task.IsDone(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(task.IsDone());
+    Ref<GameObject> panel = task.Result();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->GetParent(), root);
+    EXPECT_EQ(panel->Find("Box/Msg")->GetComponent<Text>()->text, "你好");
+}
