@@ -173,3 +173,21 @@ TEST_F(Records, TextThatIsNotUtf8CannotBeWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordJson, PlainJsonConversionsFollowTheSameRules) {
+    nlohmann::json j = NetMatchPlayInfo("u", 1, 2, 3, 4);
+    EXPECT_EQ(j["eloscore"], 2);
+    auto back = j.get<NetMatchPlayInfo>();
+    EXPECT_EQ(netjson::ToText(back), netjson::ToText(NetMatchPlayInfo("u", 1, 2, 3, 4)));
+
+    NetUserInfo user("keep", "old", "zh");
+    nlohmann::json partial = {{"name", "new"}};
+    nlohmann::from_json(partial, user);
+    EXPECT_EQ(user.id, "keep");
+    EXPECT_EQ(user.name, "new");
+    EXPECT_THROW((nlohmann::json{{"id", 3}}.get<NetUserInfo>()), NetJsonError);
+}
+
+}  // namespace
