@@ -23,6 +23,13 @@ public:
     /// Writes "id: {0}, level: {1}, eloscore: {2}, total_poem_play: {3}, correct_poem_play: {4}" to the log.
     void ShowInfo() const;
 
+    /// Save-store key of the local copy.
+    static constexpr const char* kLocalKey = "NetMatchPlayInfo";
+    /// Fills this record from the local copy; false when there is none or it cannot be read (logged).
+    bool LoadFromLocal();
+    /// Saves this record as the local copy; a failure is logged, never thrown.
+    void SaveToLocal() const;
+
     /// Visits the fields in JSON key order (reading and writing).
     template <class Self, class V>
     static void Fields(Self& r, V& v) {
