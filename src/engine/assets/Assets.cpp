@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -31,12 +33,59 @@ bool SafeAddress(std::string_view address) {
 }
 
 std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    auto end = in.tellg();
+    if (end < 0) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(end));
+    in.seekg(0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return std::nullopt;
     return bytes;
 }
+
+// A few long-lived threads for asset reads: starting a thread per load costs more than most reads.
+// Never destroyed, so workers still waiting when the process exits touch nothing that is gone.
+class WorkerPool {
+public:
+    static WorkerPool& Get() {
+        static auto* pool = new WorkerPool();
+        return *pool;
+    }
+    void Submit(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        ready_.notify_one();
+    }
+
+private:
+    WorkerPool() {
+        unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+        for (unsigned i = 0; i < n; ++i) std::thread([this] { Run(); }).detach();
+    }
+    void Run() {
+        while (true) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [this] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            try {
+                job();
+            } catch (...) {
+                // A job that throws loses its own result only; the worker stays.
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> jobs_;
+};
 
 }  // namespace
 
@@ -86,24 +135,31 @@ Task<std::vector<uint8_t>> Assets::LoadBytes(std::string address) {
     TaskSource<std::vector<uint8_t>> source;
     auto task = source.GetTask();
     auto queue = Engine::Get().QueueHandle();
-    std::thread([source, queue, address = std::move(address)]() mutable {
-        auto bytes = LoadBytesNow(address);
-        queue->Post([source, bytes = std::move(bytes), address]() mutable {
-            if (bytes) source.SetResult(std::move(*bytes));
+    WorkerPool::Get().Submit([source, queue, address = std::move(address)]() mutable {
+        std::optional<std::vector<uint8_t>> bytes;
+        std::exception_ptr error;
+        try {
+            bytes = LoadBytesNow(address);
+        } catch (...) {
+            error = std::current_exception();  // out of memory on a huge file: fail the task, not the worker
+        }
+        queue->Post([source, bytes = std::move(bytes), error, address]() mutable {
+            if (error) source.SetError(error);
+            else if (bytes) source.SetResult(std::move(*bytes));
             else source.SetException(AssetNotFound(address));
         });
-    }).detach();
+    });
     return task;
 }
 
 void Assets::RunOnWorker(std::string address,
                          std::function<Completion(const std::string&, std::optional<std::vector<uint8_t>>)> work) {
     auto queue = Engine::Get().QueueHandle();
-    std::thread([queue, address = std::move(address), work = std::move(work)]() mutable {
+    WorkerPool::Get().Submit([queue, address = std::move(address), work = std::move(work)]() mutable {
         Completion done = work(address, LoadBytesNow(address));
         queue->Post(std::move(done));
         SDL_TLSCleanup();  // a decoder's SDL error text lives in this thread's storage
-    }).detach();
+    });
 }
 
 namespace {
