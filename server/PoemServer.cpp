@@ -29,12 +29,12 @@ struct PoemServer::Impl {
     bool started = false;
 
     unsigned short Open() {
+        if (!http) http = std::make_unique<HttpServer>(io, router, HttpServer::Limits{});
         db = std::make_unique<Database>(options.dbPath);
         ranks = std::make_unique<RankService>(*db);
         backend = std::make_unique<BackendService>(*db, *ranks, info);
         ranks->AddRoutes(router);
         backend->AddRoutes(router);
-        http = std::make_unique<HttpServer>(io, router, HttpServer::Limits{});
         port = http->Listen(options.host, options.port);
         std::string hostPart = options.host.find(':') != std::string::npos ? "[" + options.host + "]" : options.host;
         info.rankServer = options.rankServerUrl.empty() ? "http://" + hostPart + ":" + std::to_string(port)
@@ -48,6 +48,7 @@ struct PoemServer::Impl {
 
 PoemServer::PoemServer(ServerOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
+    impl_->http = std::make_unique<HttpServer>(impl_->io, impl_->router, HttpServer::Limits{});
 }
 
 PoemServer::~PoemServer() { Stop(); }
@@ -56,7 +57,7 @@ unsigned short PoemServer::Bind() { return impl_->started ? impl_->port : impl_-
 
 unsigned short PoemServer::Start() {
     unsigned short port = Bind();
-    impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
+    if (!impl_->thread.joinable()) impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
     return port;
 }
 
@@ -83,6 +84,10 @@ unsigned short PoemServer::Port() const { return impl_->port; }
 std::string PoemServer::BaseUrl() const { return impl_->info.rankServer; }
 
 BackendService& PoemServer::Backend() { return *impl_->backend; }
+HttpServer& PoemServer::Http() { return *impl_->http; }
+Router& PoemServer::GetRouter() { return impl_->router; }
+boost::asio::io_context& PoemServer::Io() { return impl_->io; }
+Database& PoemServer::Db() { return *impl_->db; }
 RankService& PoemServer::Ranks() { return *impl_->ranks; }
 
 void PoemServer::RunOnServer(const std::function<void()>& fn) {

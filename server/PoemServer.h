@@ -5,14 +5,21 @@
 
 #include "server/ServerOptions.h"
 
+namespace boost::asio {
+class io_context;
+}
+
 namespace poemserver {
 
 class Database;
+class HttpServer;
+class Router;
 class BackendService;
 class RankService;
 
 /// The stand-in services in one process: the SQLite store, the services, their router and the HTTP
 /// front, run on one I/O thread. Handlers all run on that thread, so the store needs no locks.
+/// Another service joins by adding routes to GetRouter() or a WebSocket path to Http() before Start().
 class PoemServer {
 public:
     explicit PoemServer(ServerOptions options);
@@ -33,9 +40,15 @@ public:
     unsigned short Port() const;
     /// "http://host:port" of this server.
     std::string BaseUrl() const;
-    /// The back end, for tests that look at what was stored.
+    /// The back end, for tests that look at what was stored (after Bind).
     BackendService& Backend();
     RankService& Ranks();
+    /// The SQLite store (after Bind).
+    Database& Db();
+    /// The HTTP front, its router and the I/O context every handler runs on (from construction).
+    HttpServer& Http();
+    Router& GetRouter();
+    boost::asio::io_context& Io();
     /// Runs a function on the I/O thread and waits for it (tests reading the store safely).
     void RunOnServer(const std::function<void()>& fn);
 

@@ -273,8 +273,14 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request) {
     std::vector<TaskSource<HttpResponse>> orphans;
     Pending pending;
     pending.request = std::move(request);
-    pending.queue = Engine::Get().QueueHandle();
     auto task = pending.source.GetTask();
+    if (!Engine::Exists()) {
+        HttpResponse refused;
+        refused.error = "refused: no engine is running (" + pending.request.url + ")";
+        pending.source.SetResult(std::move(refused));
+        return task;
+    }
+    pending.queue = Engine::Get().QueueHandle();
     const auto& r = pending.request;
     // A line break in the added header would let the value smuggle further headers.
     if (r.headerName.find_first_of("\r\n:") != std::string::npos ||

@@ -37,7 +37,8 @@ public:
     static bool DefaultKeepAlive();
 
     /// Sends a request; the task never fails, the outcome is in the response. Call on the main thread
-    /// of a running engine; the task completes in a later frame's main-thread queue step.
+    /// of a running engine; the task completes in a later frame's main-thread queue step (at once, as a
+    /// failure, when no engine runs).
     Task<HttpResponse> Send(HttpRequest request);
     /// GET with no body and no added header.
     Task<HttpResponse> Get(std::string url);

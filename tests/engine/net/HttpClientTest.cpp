@@ -260,3 +260,11 @@ TEST_F(HttpClientTest, HttpsRefusesACertificateNobodyVouchesFor) {
 }
 
 }  // namespace
+
+TEST(HttpClientWithoutEngine, FailsAtOnceInsteadOfThrowing) {
+    eng::HttpClient client;
+    auto task = client.Get("http://127.0.0.1:9/");
+    ASSERT_TRUE(task.IsDone());
+    EXPECT_FALSE(task.Result().ok);
+    EXPECT_NE(task.Result().error.find("no engine"), std::string::npos);
+}
