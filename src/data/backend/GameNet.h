@@ -26,6 +26,7 @@
 /// record, or nothing when the exchange failed in any way (logged, never thrown, never retried).
 class GameNet : public VeySingleton<GameNet> {
 public:
+    // Routes; "{0}" takes the value as it stands (no escaping).
     static constexpr const char* routeServerInfo = "/serverinfo/lumaverse/{0}";
     static constexpr const char* routeGetUserInfo = "/user/{0}";
     static constexpr const char* routePutUserInfo = "/user";
@@ -49,16 +50,27 @@ public:
     /// The back end's base address without a trailing slash, fixed when the client is created.
     const std::string& baseAwsGateway() const { return baseAwsGateway_; }
 
+    /// GET the server information for the build's language.
     eng::Task<std::optional<NetServerInfo>> GetServerInfo();
+    /// GET the player's account (a record without id or name for a device the back end does not know).
     eng::Task<std::optional<NetUserInfo>> GetUserInfo();
+    /// PUT the account (registration); the reply carries the player's starting items.
     eng::Task<std::optional<NetPutUserResult>> PutUserInfo(NetUserInfo userInfo);
+    /// PUT a solo level's time.
     eng::Task<std::optional<NetPutResult>> PutLevelInfo(NetLevelInfo levelInfo);
+    /// GET the player's match statistics.
     eng::Task<std::optional<NetMatchPlayInfo>> GetMatchPlayInfo();
+    /// PUT the player's match statistics.
     eng::Task<std::optional<NetPutResult>> PutMatchPlayInfo(NetMatchPlayInfo matchPlayInfo);
+    /// GET the player's rank total.
     eng::Task<std::optional<NetRankPlayInfo>> GetRankPlayInfo();
+    /// PUT the player's rank total.
     eng::Task<std::optional<NetPutResult>> PutRankPlayInfo(NetRankPlayInfo rankPlayInfo);
+    /// GET everything the back end keeps of the player (match, rank and item records).
     eng::Task<std::optional<NetRestoreInfo>> GetRestoreInfo();
+    /// GET the player's item amounts.
     eng::Task<std::optional<NetItemsInfo>> GetItemsInfo();
+    /// PUT the player's item amounts.
     eng::Task<std::optional<NetPutResult>> PutItemsInfo(NetItemsInfo itemsInfo);
     /// Sends the rank result to the rank service (a PUT, like every request with a body).
     eng::Task<std::optional<NetRankPlayEndResInfo>> PostRankPlayEndInfo(NetRankPlayEndReqInfo reqInfo);
