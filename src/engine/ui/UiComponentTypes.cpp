@@ -1,5 +1,6 @@
 #include "engine/ui/UiComponentTypes.h"
 
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -121,6 +122,12 @@ void UiComponentTypes::RegisterAll(ComponentRegistry& r) {
           .Field("characterLimit", &InputField::characterLimit)
           .Property<std::string>("text", [](const InputField& f) { return f.GetText(); },
                                  [](InputField& f, std::string s) { f.SetTextWithoutNotify(std::move(s)); });
+      EnabledField(b); }
+    { auto b = r.Register<Animator>("Animator");
+      b.Field("parameters", &Animator::parameters)
+          .Field("states", &Animator::states)
+          .Field("transitions", &Animator::transitions)
+          .Field("defaultState", &Animator::defaultState);
       EnabledField(b); }
     { auto b = r.Register<ScrollRect>("ScrollRect");
       b.Field("content", &ScrollRect::content)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestUtil.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutLoader.h"
@@ -51,6 +52,12 @@ TEST_F(UiFixture, SampleLayoutShowsEveryControlAndWorksThroughInput) {
     EXPECT_EQ(UiAutomation::ReadText(names->Get("R_Poem_Text")).substr(0, 6), "床前");
     // The toast lets touches through to what is under it.
     EXPECT_FALSE(UiAutomation::IsHittable(names->Get("R_Toast")));
+
+    auto* mark = names->Get<Animator>("R_Result_Animator");
+    mark->SetInteger("State", 2);
+    RunFor(0.25);
+    EXPECT_TRUE(UiAutomation::FindByName("Wrong", mark->gameObject())->ActiveSelf());
+    EXPECT_FALSE(UiAutomation::FindByName("Right", mark->gameObject())->ActiveSelf());
 
     UiDrawList draw;
     draw.Build();
