@@ -206,3 +206,13 @@ TEST_F(VeyConfigTableTest, LoadingSurvivesTheTableBeingDestroyedMeanwhile) {
     EXPECT_TRUE(task.IsFailed());
     task.Observe();
 }
+
+TEST_F(VeyConfigTableTest, FieldsAreReadBySlotNotByName) {
+    // A game-mode file (ID, ItemId, ItemAmount) read as a level file (ID, PoemId, Time).
+    Write("LevelConfig", GameModes({{7, 42, 30}}));
+    auto* levels = LevelConfigTable::Inst();
+    ASSERT_TRUE(Load(levels));
+    ASSERT_NE(levels->Get(7), nullptr);
+    EXPECT_EQ(levels->Get(7)->poemId, 42);
+    EXPECT_EQ(levels->Get(7)->time, 30);
+}
