@@ -98,6 +98,20 @@ std::vector<std::string_view> Lines(std::string_view text) {
     return out;
 }
 
+// Clause marks that the quiz's cut would leave inside a half-line become the marks it cuts at: a
+// semicolon closes a sentence, a colon or an enumeration comma separates half-lines.
+std::string NormaliseMarks(std::string text) {
+    static const std::pair<std::string_view, std::string_view> kMarks[] = {{"；", "。"}, {"：", "，"}, {"、", "，"}};
+    for (auto [from, to] : kMarks) {
+        size_t pos = 0;
+        while ((pos = text.find(from, pos)) != std::string::npos) {
+            text.replace(pos, from.size(), to);
+            pos += to.size();
+        }
+    }
+    return text;
+}
+
 std::string JoinBody(const std::vector<std::string_view>& lines) {
     std::string out;
     for (auto line : lines) {
@@ -106,7 +120,7 @@ std::string JoinBody(const std::vector<std::string_view>& lines) {
         if (!out.empty()) out.push_back('\n');
         out.append(t);
     }
-    return out;
+    return NormaliseMarks(std::move(out));
 }
 
 void ParseRecord(const std::vector<std::string_view>& record, std::vector<SourcePoem>& out) {

@@ -37,3 +37,9 @@ TEST(FortunesImportTest, DropsThePrefaceAndBrokenRecords) {
     EXPECT_EQ(poems[0].title, "琵琶行");
     EXPECT_EQ(poems[0].content, "浔阳江头夜送客，枫叶荻花秋瑟瑟。");
 }
+
+TEST(FortunesImportTest, ClauseMarksBecomeTheMarksTheQuizCutsAt) {
+    auto poems = ParseFortuneText("《观棋长吟》\n作者：某\n愈拜稽首蹈且舞：金石刻画臣能为；\n冥冥花正开、扬扬燕新乳。\n");
+    ASSERT_EQ(poems.size(), 1u);
+    EXPECT_EQ(poems[0].content, "愈拜稽首蹈且舞，金石刻画臣能为。\n冥冥花正开，扬扬燕新乳。");
+}
