@@ -6,7 +6,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "game/PoemWrapper.h"
+#include "data/model/PoemWrapper.h"
 
 namespace content {
 namespace {

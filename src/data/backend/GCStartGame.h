@@ -6,7 +6,7 @@
 
 #include "data/backend/ProtoBase64.h"
 #include "data/backend/ProtoJsonWriter.h"
-#include "game/PoemLineRecord.h"
+#include "data/model/PoemLineRecord.h"
 
 /// An opponent was found: the game's id, both players in the server's order and the questions.
 struct GCStartGame : ProtoBase64 {

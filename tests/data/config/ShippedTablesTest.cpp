@@ -16,7 +16,7 @@
 #include "data/config/StoreConfigTable.h"
 #include "data/config/TitleConfigTable.h"
 #include "engine/core/Platform.h"
-#include "game/PoemWrapper.h"
+#include "data/model/PoemWrapper.h"
 #include "support/EngineFixture.h"
 #include "TableSources.h"
 

@@ -1,7 +1,10 @@
-#include "game/PoemWrapper.h"
+#include "data/model/PoemWrapper.h"
 
 #include <cstdint>
 #include <initializer_list>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 namespace {
 
@@ -132,4 +135,21 @@ int PoemWrapper::Utf16Length(std::string_view utf8) {
     size_t pos = 0;
     while (pos < utf8.size()) units += Decode(utf8, pos) > 0xFFFF ? 2 : 1;
     return units;
+}
+
+bool PoemWrapper::GetRandomLine(std::string& line, int& lineIndex) const {
+    const int count = static_cast<int>(singleLineList.size());
+    bool drawable = false;
+    for (const auto& l : singleLineList) drawable |= Utf16Length(l) >= 2;
+    if (!drawable) {
+        eng::Log::Error("Poem {0} has no single line of two characters to hide", poem ? poem->id : 0);
+        line.clear();
+        lineIndex = -1;
+        return false;
+    }
+    do {
+        lineIndex = eng::Random::Range(0, count);
+        line = singleLineList[lineIndex];
+    } while (Utf16Length(line) < 2);
+    return true;
 }

@@ -15,6 +15,10 @@ public:
     /// lines at each "，", trimmed, empty parts dropped, the four marks removed.
     explicit PoemWrapper(std::shared_ptr<const Poem> poem);
 
+    /// A random single line of at least two characters and its index. False (with an error log, line
+    /// empty, index -1) when the poem has no such line.
+    bool GetRandomLine(std::string& line, int& lineIndex) const;
+
     /// The lengths of the single lines in UTF-16 code units, in list order.
     std::vector<int> GetSingleLineLengthArray() const;
 

@@ -1,4 +1,4 @@
-#include "game/PoemWrapper.h"
+#include "data/model/PoemWrapper.h"
 
 #include <gtest/gtest.h>
 

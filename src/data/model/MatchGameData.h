@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+
+#include "data/backend/NetMatchPlayInfo.h"
+
+/// The player's match statistics, saved and mirrored to the back end after every match.
+class MatchGameData {
+public:
+    int level = 1;
+    int eloScore = 0;
+    int totalPoemPlay = 0;
+    int correctPoemPlay = 0;
+
+    /// Right answers per hundred questions played, in float arithmetic; 0 before any question.
+    float GetCorrectRate() const;
+    void SaveToLocal() const;
+    void LoadFromLocal();
+    /// Takes the four numbers when the record is OK, then saves.
+    void RestoreFromServer(const std::optional<NetMatchPlayInfo>& info);
+};

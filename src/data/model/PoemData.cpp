@@ -1,0 +1,125 @@
+#include "data/model/PoemData.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "data/config/LevelConfigTable.h"
+#include "data/config/PoemConfigTable.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "framework/core/VeyUtils.h"
+
+namespace {
+
+bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+
+void AppendSignsOfLength(std::vector<int>& out, int length) {
+    const auto& dict = PoemConfigTable::Inst()->lengthOfIdAndLineIndexDict;
+    auto it = dict.find(length);
+    if (it != dict.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+}
+
+}  // namespace
+
+std::unique_ptr<PoemWrapper> PoemData::GetPoemWrapper(int poemId) const {
+    auto poem = PoemConfigTable::Inst()->Get(poemId);
+    if (!poem) {
+        eng::Log::Error("Poem {0} is not in the poem table", poemId);
+        return nullptr;
+    }
+    return std::make_unique<PoemWrapper>(poem);
+}
+
+std::string PoemData::GetSingleLine(int poemSign) const {
+    auto wrapper = GetPoemWrapper(poemSign / 1000);
+    if (!wrapper) return {};
+    int index = poemSign % 1000;
+    if (index < 0 || index >= static_cast<int>(wrapper->singleLineList.size())) {
+        eng::Log::Error("Poem sign {0} names no single line", poemSign);
+        return {};
+    }
+    return wrapper->singleLineList[index];
+}
+
+std::vector<int> PoemData::NeighbourLengths(int length) {
+    switch (length) {
+        case 2: return {3, 4};
+        case 3: return {2, 4};
+        case 4: return {3, 5};
+        case 5: return {4, 6};
+        case 6: return {5, 7};
+        case 7: return {5, 6};
+        case 8: return {7, 9};
+        case 9: return {7, 8};
+        default: return {};
+    }
+}
+
+const std::vector<int>& PoemData::GetRandomSelectionSignList(int poemId, int lineIndex, int length) {
+    resultPoemSignList.clear();
+    selectionList.clear();
+    resultPoemSignList.push_back(poemId * 1000 + lineIndex);
+
+    // One distractor of the answer's own length whenever another sign of that length exists.
+    AppendSignsOfLength(selectionList, length);
+    VeyUtils::ShuffleList(selectionList);
+    for (int sign : selectionList) {
+        if (!Contains(resultPoemSignList, sign)) {
+            resultPoemSignList.push_back(sign);
+            break;
+        }
+    }
+
+    // The rest from the same length and its neighbours.
+    for (int neighbour : NeighbourLengths(length)) AppendSignsOfLength(selectionList, neighbour);
+    VeyUtils::ShuffleList(selectionList);
+    for (int sign : selectionList) {
+        if (resultPoemSignList.size() >= 4) break;
+        if (!Contains(resultPoemSignList, sign)) resultPoemSignList.push_back(sign);
+    }
+
+    VeyUtils::ShuffleList(resultPoemSignList);
+    return resultPoemSignList;
+}
+
+std::vector<std::string> PoemData::GetRandomSelection(int poemId, int lineIndex, int length) {
+    const auto& signs = GetRandomSelectionSignList(poemId, lineIndex, length);
+    std::vector<std::string> texts;
+    texts.reserve(signs.size());
+    for (int sign : signs) texts.push_back(GetSingleLine(sign));
+    return texts;
+}
+
+std::vector<int> PoemData::GetRandomLevels(int maxScore, int count) const {
+    const std::vector<int>& levels = LevelConfigTable::Inst()->LevelIdList;
+    const int n = static_cast<int>(levels.size());
+    int low = 0, high = n;
+    if (maxScore >= TOTAL_SCORE) {
+        eng::Log::Info("{0} > 1000000, [{1}, {2}]", maxScore, 0, n);
+    } else {
+        // Single precision on purpose: the anchor must land where the shipped game puts it.
+        int anchor = static_cast<int>(static_cast<float>(maxScore) / 1000000.0f * static_cast<float>(n));
+        int a = anchor - 50;
+        int b = anchor + 50;
+        if (a < 0) b += -a;
+        if (b > n) a -= b - n;
+        low = std::max(a, 0);
+        high = std::min(std::max(b, 0), n);
+        eng::Log::Info("AnchorIndex: {0}, 随机范围: [{1}, {2}]", anchor, low, high);
+    }
+
+    std::vector<int> picked;
+    if (count <= 0) return picked;
+    std::unordered_set<int> distinct(levels.begin() + low, levels.begin() + std::max(low, high));
+    if (static_cast<int>(distinct.size()) < count) {
+        eng::Log::Error("Only {0} distinct levels in [{1}, {2}), {3} asked", distinct.size(), low, high, count);
+        count = static_cast<int>(distinct.size());
+    }
+    while (static_cast<int>(picked.size()) < count) {
+        int id = levels[eng::Random::Range(low, high)];
+        if (!Contains(picked, id)) picked.push_back(id);
+    }
+    VeyUtils::ShuffleList(picked);
+    VeyUtils::DebugList(picked);
+    return picked;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/model/PoemWrapper.h"
+
+/// Builds questions from the poem table: cuts poems, names single lines by sign, picks the choices of
+/// a hidden single line and draws rank levels from a window set by the player's rank total.
+class PoemData {
+public:
+    /// The rank total at which the level window covers the whole level list.
+    static constexpr int TOTAL_SCORE = 1000000;
+
+    /// The poem cut anew, or nullptr (with an error log) when the table has no such poem.
+    std::unique_ptr<PoemWrapper> GetPoemWrapper(int poemId) const;
+    /// The text of a sign; empty (with an error log) when the poem or the index does not exist.
+    std::string GetSingleLine(int poemSign) const;
+    /// The answer's sign and up to three distractors, shuffled. The list is reused by the next call.
+    const std::vector<int>& GetRandomSelectionSignList(int poemId, int lineIndex, int length);
+    /// The texts of GetRandomSelectionSignList, in the same order.
+    std::vector<std::string> GetRandomSelection(int poemId, int lineIndex, int length);
+    /// count distinct level ids from the window of the level list that maxScore places; fewer (with
+    /// an error log) when the window does not hold count distinct ids.
+    std::vector<int> GetRandomLevels(int maxScore, int count) const;
+
+    /// The neighbour lengths whose signs join the later distractor draw.
+    static std::vector<int> NeighbourLengths(int length);
+
+    std::vector<int> resultPoemSignList;
+    std::vector<int> selectionList;
+};

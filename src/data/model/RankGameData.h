@@ -1,0 +1,33 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "data/backend/NetRankPlayInfo.h"
+
+/// The saved form of the rank record (entry "NetRankPlayInfo").
+struct RankGameLocalData {
+    std::string id;
+    int maxscore = 0;
+    int lastGameStatus = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RankGameLocalData, id, maxscore, lastGameStatus)
+
+/// The player's rank record: the running total of rank scores, the last position and whether the last
+/// game was lost.
+class RankGameData {
+public:
+    /// The sum of every rank score earned (not a maximum, whatever the name says).
+    int maxScore = 0;
+    /// 1-based position after the last game; -1 while the rank service has not answered; 0 before any game.
+    int realTimeRank = 0;
+    /// 0 when the last rank game was right, 1 when it was lost.
+    int lastGameStatus = 0;
+
+    bool lastGameIsDead() const { return lastGameStatus == 1; }
+
+    void SaveToLocal() const;
+    void LoadFromLocal();
+    /// Takes the back end's total when the record is OK, then saves.
+    void RestoreFromServer(const std::optional<NetRankPlayInfo>& info);
+};

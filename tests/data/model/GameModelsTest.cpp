@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "data/config/LanguageConfigTable.h"
+#include "data/config/StoreConfigTable.h"
+#include "data/model/ItemId.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/SaveStore.h"
+#include "framework/ui/ToastSink.h"
+#include "support/ModelFixture.h"
+
+namespace {
+
+using namespace cfgtest;
+
+class GameModelsTest : public ModelFixture {};
+
+TEST_F(GameModelsTest, FreshModelsStartEmpty) {
+    auto* m = models();
+    EXPECT_TRUE(m->itemsData->itemDict.empty());
+    EXPECT_TRUE(m->fortuneStoreData->dataDict.empty());
+    EXPECT_EQ(m->powerRegainData->lastEnterGameTimestamp, 0);
+    EXPECT_EQ(m->gamesData->matchGameData->level, 1);
+    EXPECT_EQ(m->gamesData->rankGameData->maxScore, 0);
+    EXPECT_TRUE(m->gamesData->soloGameData->dataDict.empty());
+    EXPECT_EQ(GameModels::Inst(), m);
+}
+
+TEST_F(GameModelsTest, PlayerIdentityComesFromTheDevice) {
+    auto& player = *models()->playerData;
+    EXPECT_EQ(player.uid(), eng::Device::UniqueIdentifier());
+    EXPECT_EQ(player.uid_name(), player.uid() + "_");
+    player.UpdatePlayerData("清风");
+    EXPECT_EQ(player.uid_name(), player.uid() + "_清风");
+    player.SaveToLocal();
+    NetUserInfo stored;
+    ASSERT_TRUE(stored.LoadFromLocal());
+    EXPECT_EQ(stored.id, player.uid());
+    EXPECT_EQ(stored.name, "清风");
+    EXPECT_EQ(stored.lang, "zh");
+}
+
+TEST_F(GameModelsTest, QuitLogsThePreviousStampAndSavesNow) {
+    models()->powerRegainData->lastEnterGameTimestamp = 0;
+    engine().Quit();
+    EXPECT_TRUE(log.Contains("保存上次游戏时间: 0"));
+    auto saved = eng::SaveStore::Default().Load<int64_t>("LastEnterGameTimestamp", NetDataModels::saveSetting());
+    ASSERT_TRUE(saved);
+    EXPECT_GT(*saved, 0);
+}
+
+TEST_F(GameModelsTest, RankRecordSavesItsThreeFieldsAndRestoresOnlyTheTotal) {
+    auto& rank = *models()->gamesData->rankGameData;
+    rank.maxScore = 8000;
+    rank.lastGameStatus = 1;
+    rank.SaveToLocal();
+    auto raw = eng::SaveStore::Default().LoadJson("NetRankPlayInfo", NetDataModels::saveSetting());
+    ASSERT_TRUE(raw);
+    EXPECT_EQ((*raw)["maxscore"], 8000);
+    EXPECT_EQ((*raw)["lastGameStatus"], 1);
+    EXPECT_EQ((*raw)["id"], models()->playerData->uid());
+
+    RankGameData fresh;
+    fresh.LoadFromLocal();
+    EXPECT_EQ(fresh.maxScore, 8000);
+    EXPECT_TRUE(fresh.lastGameIsDead());
+
+    RankGameData restored;
+    restored.RestoreFromServer(NetRankPlayInfo("", 5));
+    EXPECT_EQ(restored.maxScore, 0);
+    restored.RestoreFromServer(NetRankPlayInfo("dev", 1234));
+    EXPECT_EQ(restored.maxScore, 1234);
+    EXPECT_EQ(restored.lastGameStatus, 0);
+}
+
+TEST_F(GameModelsTest, RankLoadFailureIsAnError) {
+    RankGameData fresh;
+    fresh.LoadFromLocal();
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "NetRankPlayInfo Load Failed!"));
+    EXPECT_EQ(fresh.maxScore, 0);
+}
+
+TEST_F(GameModelsTest, MatchRecordRoundTripsAndRestoresWhenOk) {
+    auto& match = *models()->gamesData->matchGameData;
+    EXPECT_FLOAT_EQ(match.GetCorrectRate(), 0.0f);
+    match.RestoreFromServer(NetMatchPlayInfo("dev", 3, 1200, 40, 30));
+    EXPECT_EQ(match.level, 3);
+    EXPECT_FLOAT_EQ(match.GetCorrectRate(), 75.0f);
+    MatchGameData fresh;
+    fresh.LoadFromLocal();
+    EXPECT_EQ(fresh.eloScore, 1200);
+    EXPECT_EQ(fresh.totalPoemPlay, 40);
+    MatchGameData untouched;
+    untouched.RestoreFromServer(NetMatchPlayInfo());
+    EXPECT_EQ(untouched.level, 1);
+}
+
+class FortuneStoreDataTest : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        Write("StoreConfig", Stores({{1, ItemId::POWER, 10, 10201, 3, std::nullopt}}));
+        Write("LanguageConfig", Languages({{10047, "获得奖励：", "Reward: "}, {10201, "体力×{0}", "Energy x{0}"}}));
+        ASSERT_TRUE(Load(StoreConfigTable::Inst())) << lastError;
+        ASSERT_TRUE(Load(LanguageConfigTable::Inst())) << lastError;
+        ToastSink::Clear();
+    }
+    void TearDown() override {
+        ToastSink::Clear();
+        ModelFixture::TearDown();
+    }
+    FortuneStoreData& store() { return *models()->fortuneStoreData; }
+};
+
+TEST_F(FortuneStoreDataTest, AdsCountUpAndClaimsSpendTheAdNumberKeepingTheSurplus) {
+    int* changes = CountEvents(EventID::OnFortuneStoreAdNumChanged);
+    EXPECT_FALSE(store().Get(1));
+    for (int i = 0; i < 5; ++i) store().OnAdComplete(1);
+    EXPECT_EQ(store().Get(1)->watchedAdNum, 5);
+    store().GetFortune(1);
+    EXPECT_EQ(store().Get(1)->watchedAdNum, 2);
+    EXPECT_EQ(models()->itemsData->GetItemAmount(ItemId::POWER), 10);
+    EXPECT_EQ(ToastSink::TakeAll(), (std::vector<std::string>{"获得奖励：体力×10"}));
+    Frames(1);
+    EXPECT_EQ(*changes, 6);
+
+    store().GetFortune(1);  // 2 < 3: nothing
+    EXPECT_EQ(store().Get(1)->watchedAdNum, 2);
+    EXPECT_EQ(ToastSink::Pending(), 0u);
+
+    FortuneStoreData fresh;
+    ASSERT_TRUE(fresh.LoadFromLocal());
+    EXPECT_EQ(fresh.Get(1)->watchedAdNum, 2);
+}
+
+TEST_F(FortuneStoreDataTest, ClaimOnAnUnknownPackDoesNothing) {
+    store().GetFortune(42);
+    EXPECT_EQ(ToastSink::Pending(), 0u);
+    EXPECT_TRUE(store().dataDict.empty());
+}
+
+TEST_F(FortuneStoreDataTest, FailedLoadIsAnError) {
+    FortuneStoreData fresh;
+    EXPECT_FALSE(fresh.LoadFromLocal());
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "FortuneStoreData Load From Local failed!"));
+}
+
+}  // namespace
