@@ -17,7 +17,7 @@
 #include "data/config/StoreConfigTable.h"
 #include "data/config/TitleConfigTable.h"
 #include "engine/core/Log.h"
-#include "game/PoemWrapper.h"
+#include "data/model/PoemWrapper.h"
 
 namespace {
 
