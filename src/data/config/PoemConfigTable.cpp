@@ -13,6 +13,8 @@ void PoemConfigTable::OnDataLoaded(ConfigBuffer buffer) {
     auto* root = VerifiedRoot(buffer, VerifyPoemConfigBuffer, GetPoemConfig);
     if (!root->data()) return;
     const auto& rows = *root->data();
+    dataDict.reserve(dataDict.size() + rows.size());
+    dataOrder.reserve(dataOrder.size() + rows.size());
     for (flatbuffers::uoffset_t j = 0; j < rows.size(); ++j) {
         const auto* r = rows.Get(j);
         auto poem = std::make_shared<Poem>();
