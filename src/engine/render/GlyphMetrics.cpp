@@ -16,7 +16,8 @@ GlyphMetrics::GlyphMetrics(FontLibrary& fonts) : fonts_(fonts) {
 }
 
 float GlyphMetrics::Advance(char32_t cp, float size, FontStyle style) const {
-    if (cp < 0x20 || cp == 0x7F) return 0;
+    // Control characters and zero-width marks take no room.
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x200B || cp == 0xFEFF) return 0;
     uint32_t key = static_cast<uint32_t>(cp) << 2 | static_cast<uint32_t>(style);
     auto it = advances_.find(key);
     if (it == advances_.end()) {

@@ -30,6 +30,7 @@ const TextRun* TextRunCache::Get(std::string_view text, int pixelSize, FontStyle
     if (!font) return nullptr;
     std::string owned(text);
     TextRun run;
+    run.ascent = TTF_FontAscent(font);
     if (device_.ProducesPixels()) {
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, owned.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) {

@@ -20,6 +20,7 @@ struct TextRun {
     std::shared_ptr<Texture> texture;  ///< size-only on a device that makes no pixels
     int width = 0;                     ///< pixels
     int height = 0;
+    int ascent = 0;  ///< pixels from the top to the baseline
 };
 
 /// Rendered text runs keyed by (text, pixel size, style), so a text that does not change costs one

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/render/RenderDevice.h"
 
 namespace eng {
@@ -24,6 +25,19 @@ std::shared_ptr<Texture> TextureCache::Get(std::string_view address) {
         return nullptr;
     }
     return Decode(address, *bytes);
+}
+
+std::shared_ptr<Texture> TextureCache::GetFile(const std::filesystem::path& path) {
+    std::string key = "file:" + path.string();
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (failed_.contains(key)) return nullptr;
+    auto bytes = Resources::ReadFile(path);
+    if (!bytes) {
+        Log::Error("Texture not found: {0}", path.string());
+        failed_.emplace(key);
+        return nullptr;
+    }
+    return Decode(key, std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
 }
 
 std::shared_ptr<Texture> TextureCache::Add(std::string_view address, std::span<const uint8_t> bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,6 +25,9 @@ public:
     /// The texture of an address, loaded on first use; null when the address names no readable
     /// picture (logged once, not retried every frame).
     std::shared_ptr<Texture> Get(std::string_view address);
+    /// The texture of an image file named by its path on disk (sprites resolve theirs when loaded),
+    /// cached by path; null when it cannot be read or decoded (logged once).
+    std::shared_ptr<Texture> GetFile(const std::filesystem::path& path);
     /// Loads an address's bytes on a worker and decodes them on the main thread; the task yields
     /// null on failure. A cached address completes at once.
     Task<std::shared_ptr<Texture>> Load(std::string address);

@@ -79,8 +79,12 @@ TEST_F(TextRunCacheTest, ChineseAndLatinTextDrawsInTheTintColour) {
             if (c.r > 200 && c.g < 40 && c.b < 40) ++red;
             else if (c.g > 200 && c.r < 40) ++green;
             else if (c.r > 40 || c.g > 40 || c.b > 40) ++other;
-            if (x >= 205) EXPECT_EQ(c, (RenderColor{0, 0, 0, 255})) << x << "," << y;  // the runs end by then
-            if (y >= 50 && x >= static_cast<int>(width) + 2) EXPECT_EQ(c.g, 0) << x << "," << y;
+            if (x >= 205) {
+                EXPECT_EQ(c, (RenderColor{0, 0, 0, 255})) << x << "," << y;  // the runs end by then
+            }
+            if (y >= 50 && x >= static_cast<int>(width) + 2) {
+                EXPECT_EQ(c.g, 0) << x << "," << y;
+            }
         }
     EXPECT_GT(red, 800);   // five bold ideographs of about 40 px
     EXPECT_GT(green, 150);
