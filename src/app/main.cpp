@@ -1,5 +1,6 @@
 // The game's entry point: brings the engine up and runs frames until the game quits.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/render/RenderHost.h"
+#include "engine/render/WindowRenderDevice.h"
+#include "engine/ui/LayoutLoader.h"
 #include "framework/core/VeyEventManager.h"
 
 int main(int argc, char** argv) {
@@ -29,18 +33,61 @@ int main(int argc, char** argv) {
     eng::Assets::AddSearchRoot(POEM_CONTENT_ASSET_DIR);
 #endif
 
-    // Headless runs are silent; otherwise the mixer, which falls back to silence when there is no device.
-    eng::Audio::Init(options->headless ? "null" : "sdl");
+    // The window when there is a display; otherwise the screen is drawn offscreen into a PNG file.
+    bool display = !options->headless && options->screenshotPath.empty() && eng::WindowRenderDevice::DisplayAvailable();
+    eng::RenderHostOptions view;
+    view.device = options->RenderDeviceName(display);
+    view.width = options->windowWidth;
+    view.height = options->windowHeight;
+    std::filesystem::path screenshot = options->screenshotPath;
+    auto defaultScreenshot = [] { return std::filesystem::temp_directory_path() / "poemquiz-screen.png"; };
+    if (view.device == "offscreen" && screenshot.empty()) screenshot = defaultScreenshot();
+
+    // Runs without a window are silent; otherwise the mixer, which falls back to silence without a device.
+    eng::Audio::Init(view.device == "window" ? "sdl" : "null");
 
     eng::Engine engine;
     engine.SetTargetFrameRate(60);
+    auto host = eng::RenderHost::Create(view, error);
+    if (!host && view.device == "window") {
+        std::fprintf(stderr, "poemquiz: no window (%s); drawing offscreen instead\n", error.c_str());
+        view.device = "offscreen";
+        if (screenshot.empty()) screenshot = defaultScreenshot();
+        host = eng::RenderHost::Create(view, error);
+    }
+    if (!host) {
+        std::fprintf(stderr, "poemquiz: cannot draw: %s\n", error.c_str());
+        eng::Audio::Shutdown();
+        return 1;
+    }
+    long frames = options->FramesToRun(view.device == "window");
+    if (!screenshot.empty()) host->RequestScreenshot(screenshot, frames, true);
     VeyEventManager::Inst()->InitInstance();
 
-    long frames = options->quitAfterFrames;
-    if (frames == 0 && options->headless) frames = 60;
+    // Until the start-up flow opens the game's screens, the UI sample is what there is to see.
+    try {
+        eng::LayoutLoader::InstantiateNow("UI/UISample");
+    } catch (const std::exception& e) {
+        eng::Log::Error("The sample screen cannot be shown: {0}", e.what());
+    }
+
     engine.Run(frames);
-    std::printf("poemquiz: ran %ld frames headless on %s; the start-up flow is not built yet.\n",
-                engine.GetTime().frameCount, eng::Platform::Name(options->platform).c_str());
+    int status = 0;
+    if (!screenshot.empty()) {
+        if (host->ScreenshotWritten()) {
+            std::printf("poemquiz: drew %ld frames offscreen; the screen is in %s\n", engine.GetTime().frameCount,
+                        screenshot.string().c_str());
+        } else {
+            std::fprintf(stderr, "poemquiz: no screenshot: %s\n",
+                         host->ScreenshotError().empty() ? "the run ended before its frame"
+                                                         : host->ScreenshotError().c_str());
+            status = 1;
+        }
+    } else if (view.device == "null") {
+        std::printf("poemquiz: ran %ld frames headless on %s; the start-up flow is not built yet.\n",
+                    engine.GetTime().frameCount, eng::Platform::Name(options->platform).c_str());
+    }
+    host.reset();
     eng::Audio::Shutdown();
-    return 0;
+    return status;
 }

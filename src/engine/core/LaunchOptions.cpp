@@ -71,6 +71,17 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     return o;
 }
 
+std::string LaunchOptions::RenderDeviceName(bool displayAvailable) const {
+    if (!screenshotPath.empty()) return "offscreen";
+    if (headless) return "null";
+    return displayAvailable ? "window" : "offscreen";
+}
+
+long LaunchOptions::FramesToRun(bool window) const {
+    if (quitAfterFrames > 0) return quitAfterFrames;
+    return window ? 0 : kDefaultOffscreenFrames;
+}
+
 std::string LaunchOptions::Usage() {
     return "usage: poemquiz [--headless] [--quit-after N] [--platform android|ios|editor|editor-mac|other]\n"
            "                [--assets DIR] [--data-dir DIR] [--screenshot PATH] [--window WxH]";

@@ -18,6 +18,15 @@ struct LaunchOptions {
     int windowWidth = 540;
     int windowHeight = 960;
 
+    /// Frames a run without a window lasts when --quit-after is not given.
+    static constexpr long kDefaultOffscreenFrames = 60;
+
+    /// The render backend these options ask for: "null" for --headless, "offscreen" for --screenshot
+    /// (which wins over --headless) or when there is no display, else "window".
+    std::string RenderDeviceName(bool displayAvailable) const;
+    /// Frames to run: --quit-after, else kDefaultOffscreenFrames without a window, else 0 (until quit).
+    long FramesToRun(bool window) const;
+
     /// Parses argv; on a bad argument returns nothing and sets error.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();

@@ -38,9 +38,13 @@ void SdlRenderDevice::DoBeginFrame(RenderColor clear) {
 void SdlRenderDevice::DoEndFrame() { SDL_RenderPresent(renderer_); }
 
 void SdlRenderDevice::DoFillRect(const RenderRect& rect, RenderColor color) {
+    // An opaque colour looks the same unblended, and the software renderer fills that far faster.
+    bool opaque = color.a == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRectF(renderer_, &r);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderDevice::DoFillQuad(const RenderPoint (&corners)[4], RenderColor color) {

@@ -64,6 +64,47 @@ void UiRenderer::DrawItem(const UiDrawItem& item) {
     if (device_.Stats().DrawCalls() != before) ++stats_.drawn;
 }
 
+bool UiRenderer::DrawAsRect(const RenderVertex* v, const Texture* texture) {
+    // The quads the UI builds are two triangles (a, b, c) and (a, c, d); an upright one is drawn as a
+    // rectangle or a texture copy, which the software renderer does many times faster than triangles.
+    const RenderVertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+    if (!(v[3].position == a.position && v[4].position == c.position)) return false;
+    for (int i = 1; i < 6; ++i)
+        if (!(v[i].color == a.color)) return false;
+    auto same = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
+    // Either a-b runs vertically and b-c horizontally, or the other way round.
+    bool vertical = same(a.position.x, b.position.x) && same(b.position.y, c.position.y) &&
+                    same(c.position.x, d.position.x) && same(d.position.y, a.position.y);
+    bool horizontal = same(a.position.y, b.position.y) && same(b.position.x, c.position.x) &&
+                      same(c.position.y, d.position.y) && same(d.position.x, a.position.x);
+    if (!vertical && !horizontal) return false;
+    RenderRect dest{a.position.x, a.position.y, c.position.x - a.position.x, c.position.y - a.position.y};
+    if (!texture) {
+        if (dest.w < 0) dest = {dest.x + dest.w, dest.y, -dest.w, dest.h};
+        if (dest.h < 0) dest = {dest.x, dest.y + dest.h, dest.w, -dest.h};
+        device_.FillRect(dest, a.color);
+        return true;
+    }
+    // Texture coordinates must change along the same screen axes as the positions.
+    bool uvVertical = same(a.uv.x, b.uv.x) && same(b.uv.y, c.uv.y) && same(c.uv.x, d.uv.x) && same(d.uv.y, a.uv.y);
+    bool uvHorizontal = same(a.uv.y, b.uv.y) && same(b.uv.x, c.uv.x) && same(c.uv.y, d.uv.y) && same(d.uv.x, a.uv.x);
+    if (!(vertical ? uvVertical : uvHorizontal)) return false;
+    float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
+    RenderRect source{a.uv.x * tw, a.uv.y * th, (c.uv.x - a.uv.x) * tw, (c.uv.y - a.uv.y) * th};
+    // A source running backwards mirrors the picture: flip both so the source runs forwards.
+    if (source.w < 0) {
+        source = {source.x + source.w, source.y, -source.w, source.h};
+        dest = {dest.x + dest.w, dest.y, -dest.w, dest.h};
+    }
+    if (source.h < 0) {
+        source = {source.x, source.y + source.h, source.w, -source.h};
+        dest = {dest.x, dest.y + dest.h, dest.w, -dest.h};
+    }
+    if (source.w < 0.5f || source.h < 0.5f) return false;
+    device_.DrawTexture(*texture, &source, dest, a.color);
+    return true;
+}
+
 void UiRenderer::DrawMesh(const UiMesh& mesh, const UiDrawItem& item, const Texture* texture) {
     if (mesh.vertices.size() < 3) return;
     vertices_.clear();
@@ -73,7 +114,16 @@ void UiRenderer::DrawMesh(const UiMesh& mesh, const UiDrawItem& item, const Text
         vertices_.push_back(RenderVertex{ToScreen(item.world.Apply(v.position)), ToRender(v.color, item.groupAlpha),
                                          RenderPoint{v.uv.x, 1.0f - v.uv.y}});
     }
-    device_.DrawGeometry(texture, vertices_, {});
+    // Upright quads become rectangles; the rest (radial fills, turned objects) stay triangles.
+    size_t kept = 0;
+    size_t i = 0;
+    for (; i + 6 <= vertices_.size(); i += 6) {
+        if (DrawAsRect(&vertices_[i], texture)) continue;
+        for (size_t k = 0; k < 6; ++k) vertices_[kept++] = vertices_[i + k];
+    }
+    for (; i < vertices_.size(); ++i) vertices_[kept++] = vertices_[i];
+    vertices_.resize(kept - kept % 3);
+    if (!vertices_.empty()) device_.DrawGeometry(texture, vertices_, {});
 }
 
 void UiRenderer::DrawImage(Image& image, const UiDrawItem& item) {
@@ -81,6 +131,11 @@ void UiRenderer::DrawImage(Image& image, const UiDrawItem& item) {
     if (color.a * item.groupAlpha <= 0) return;
     UiMesh mesh = image.BuildMesh(item.rect, color);
     if (mesh.vertices.empty()) return;
+    const Sprite* shape = image.sprite.get();
+    if (shape && shape->shape == SpriteShape::RoundedRect && shape->imagePath.empty() && device_.ProducesPixels() &&
+        (image.type == ImageType::Simple || image.type == ImageType::Sliced) && !image.preserveAspect &&
+        DrawRoundedRect(*shape, item, color))
+        return;
     std::shared_ptr<Texture> texture;
     if (const Sprite* sprite = image.sprite.get()) {
         if (!sprite->imagePath.empty()) {
@@ -99,6 +154,36 @@ void UiRenderer::DrawImage(Image& image, const UiDrawItem& item) {
         }
     }
     DrawMesh(mesh, item, texture.get());
+}
+
+bool UiRenderer::DrawRoundedRect(const Sprite& sprite, const UiDrawItem& item, Color color) {
+    const Matrix2D& m = item.world;
+    if (std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f || m.a <= 0 || m.d <= 0) return false;
+    // Whole pixels, so the nine pieces meet without seams.
+    RenderPoint p0 = ToScreen(m.Apply(item.rect.Min())), p1 = ToScreen(m.Apply(item.rect.Max()));
+    float x0 = std::round(p0.x), x1 = std::round(p1.x), y0 = std::round(p1.y), y1 = std::round(p0.y);
+    float scale = std::min(m.a, m.d);
+    float radius = sprite.cornerRadius * scale, border = sprite.borderWidth * scale;
+    float k = std::ceil(std::max(radius, border) + 1);  // beyond this from every edge it is plain fill
+    if (x1 - x0 < 2 * k + 1 || y1 - y0 < 2 * k + 1) return false;
+    // The corners of a rounded rectangle do not depend on its size: a small one gives all nine pieces.
+    int side = static_cast<int>(2 * k + 1);
+    auto piece = shapes_.Get(sprite, side, side, scale);
+    if (!piece) return false;
+    RenderColor tint = ToRender(color, item.groupAlpha);
+    float w = x1 - x0 - 2 * k, h = y1 - y0 - 2 * k;
+    struct Part {
+        RenderRect source, dest;
+    };
+    const Part parts[8] = {
+        {{0, 0, k, k}, {x0, y0, k, k}},                   {{k + 1, 0, k, k}, {x1 - k, y0, k, k}},
+        {{0, k + 1, k, k}, {x0, y1 - k, k, k}},           {{k + 1, k + 1, k, k}, {x1 - k, y1 - k, k, k}},
+        {{k, 0, 1, k}, {x0 + k, y0, w, k}},               {{k, k + 1, 1, k}, {x0 + k, y1 - k, w, k}},
+        {{0, k, k, 1}, {x0, y0 + k, k, h}},               {{k + 1, k, k, 1}, {x1 - k, y0 + k, k, h}},
+    };
+    for (const auto& part : parts) device_.DrawTexture(*piece, &part.source, part.dest, tint);
+    device_.FillRect({x0 + k, y0 + k, w, h}, ToRender(sprite.fillColor * color, item.groupAlpha));
+    return true;
 }
 
 void UiRenderer::DrawRawImage(RawImage& raw, const UiDrawItem& item) {

@@ -42,8 +42,10 @@ private:
     void DrawItem(const UiDrawItem& item);
     void DrawImage(Image& image, const UiDrawItem& item);
     void DrawRawImage(RawImage& raw, const UiDrawItem& item);
+    bool DrawRoundedRect(const struct Sprite& sprite, const UiDrawItem& item, Color color);
     void DrawText(Text& text, const UiDrawItem& item);
     void DrawMesh(const struct UiMesh& mesh, const UiDrawItem& item, const Texture* texture);
+    bool DrawAsRect(const RenderVertex* quad, const Texture* texture);
     void ApplyClip(const UiDrawItem& item);
     RenderPoint ToScreen(Vec2 world) const { return {world.x, screenHeight_ - world.y}; }
 

@@ -3,26 +3,51 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace eng {
 
+namespace {
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// SDL falls back to video drivers that show nothing when no display answers.
+bool ShowsNothing(const char* driver) {
+    return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+// Starts SDL's video; false with a reason when it fails or only a driver that shows nothing came up
+// (unless SDL_VIDEODRIVER asked for it by name).
+bool StartVideo(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    if (!EnvSet("SDL_VIDEODRIVER") && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        error = "no display: only SDL's invisible video driver started";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool WindowRenderDevice::DisplayAvailable() {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY") && !EnvSet("SDL_VIDEODRIVER")) return false;
+    std::string error;
+    if (!StartVideo(error)) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
 std::unique_ptr<WindowRenderDevice> WindowRenderDevice::Create(const RenderDeviceOptions& options,
                                                                std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!StartVideo(error)) return nullptr;
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;

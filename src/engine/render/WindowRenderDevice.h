@@ -14,7 +14,8 @@ class WindowRenderDevice : public SdlRenderDevice {
 public:
     /// Opens the window; nothing and a reason when there is no display or no renderer.
     static std::unique_ptr<WindowRenderDevice> Create(const RenderDeviceOptions& options, std::string& error);
-    /// Whether a window can be opened here: DISPLAY or WAYLAND_DISPLAY is set and SDL's video starts.
+    /// Whether a window can be shown here: DISPLAY or WAYLAND_DISPLAY is set and SDL's video starts with a
+    /// driver that shows windows (or SDL_VIDEODRIVER names one).
     static bool DisplayAvailable();
     ~WindowRenderDevice() override;
 

@@ -277,7 +277,7 @@ TEST(UiRendererNullTest, TheNullDeviceCountsTheUiDraws) {
     }
     engine.StepFrame(1.0 / 60);
     EXPECT_EQ(host->Device().Stats().frames, 1);
-    EXPECT_EQ(host->Device().Stats().geometryDraws, 3);
+    EXPECT_EQ(host->Device().Stats().DrawCalls(), 3);
     EXPECT_EQ(host->Text(), nullptr);
 }
 
