@@ -1,10 +1,12 @@
 #include "engine/render/UiRenderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/assets/Assets.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenRenderDevice.h"
 #include "engine/render/RenderHost.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -243,6 +246,29 @@ TEST_F(UiRendererTest, SdlTouchesReachTheButtonOnTop) {
     Frames(1);
     EXPECT_EQ(below, 1);
     EXPECT_EQ(above, 1);
+}
+
+TEST_F(UiRendererTest, RawImagesShowTheirPartOfATextureByAddress) {
+    auto root = std::filesystem::path(POEM_BINARY_DIR) / "test-output" / "raw-image";
+    std::filesystem::create_directories(root / "HeadIcon");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    static_cast<uint32_t*>(s->pixels)[0] = 0xFFFF0000;
+    static_cast<uint32_t*>(s->pixels)[1] = 0xFF0000FF;
+    IMG_SavePNG(s, (root / "HeadIcon" / "Two.png").string().c_str());
+    SDL_FreeSurface(s);
+    Assets::AddSearchRoot(root);
+    auto* raw = Box(canvas_, "Head", {100, 100}, {200, 200})->AddComponent<RawImage>();
+    raw->texture = "HeadIcon/Two";
+    raw->uvRect = Rect(0.5f, 0, 0.5f, 1);  // the right half: blue only
+    auto* missing = Box(canvas_, "Missing", {400, 100}, {200, 200})->AddComponent<RawImage>();
+    missing->texture = "HeadIcon/Nobody";
+    Draw();
+    Assets::ClearSearchRoots();
+    EXPECT_EQ(At(110, 110), (RenderColor{0, 0, 255, 255}));
+    EXPECT_EQ(At(290, 290), (RenderColor{0, 0, 255, 255}));
+    EXPECT_EQ(raw->textureSize, Vec2(2, 1));
+    EXPECT_EQ(At(500, 200), kClear);  // a picture that is not there draws nothing
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture not found: HeadIcon/Nobody"));
 }
 
 TEST_F(UiRendererTest, AScreenshotIsTakenInTheRenderPhaseOfTheAskedFrame) {
