@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
 
@@ -38,53 +37,6 @@ Vec2 Canvas::CanvasSize() const {
     float s = ScaleFactor();
     Vec2 screen = UiSystem::Get().ScreenSize();
     return s > 0 ? screen / s : screen;
-}
-
-float CanvasScaler::ComputeScale(Vec2 screen) const {
-    if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
-    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    float logW = std::log2(screen.x / referenceResolution.x);
-    float logH = std::log2(screen.y / referenceResolution.y);
-    return std::pow(2.0f, logW + (logH - logW) * m);
-}
-
-namespace {
-
-template <class Fn>
-void WalkGroups(const GameObject* obj, Fn&& fn) {
-    for (const GameObject* o = obj; o; o = o->GetParent()) {
-        bool stop = false;
-        for (auto* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->IsEnabled()) continue;
-            if (!fn(*g)) return;
-            stop = stop || g->ignoreParentGroups;
-        }
-        if (stop) return;
-    }
-}
-
-}  // namespace
-
-float CanvasGroup::EffectiveAlpha(const GameObject* obj) {
-    float a = 1;
-    WalkGroups(obj, [&](const CanvasGroup& g) {
-        a *= g.alpha;
-        return true;
-    });
-    return a;
-}
-
-bool CanvasGroup::AllowsInteraction(const GameObject* obj) {
-    bool ok = true;
-    WalkGroups(obj, [&](const CanvasGroup& g) { return ok = g.interactable; });
-    return ok;
-}
-
-bool CanvasGroup::AllowsRaycasts(const GameObject* obj) {
-    bool ok = true;
-    WalkGroups(obj, [&](const CanvasGroup& g) { return ok = g.blocksRaycasts; });
-    return ok;
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -14,30 +15,32 @@ public:
     /// The instance for the current engine.
     static T& Get() {
         Engine& engine = Engine::Get();
-        auto& slot = Slot();
-        if (auto live = slot.instance.lock(); live && slot.engine == &engine) return *live;
+        if (T* live = Find()) return *live;
         auto made = std::make_shared<T>();
-        slot.engine = &engine;
-        slot.instance = made;
+        Slots().push_back({&engine, made});
         engine.AddHook(T::kPhase, [made] { made->RunPhase(); });
         return *made;
     }
     /// The instance when one exists for the current engine, else nullptr (nothing is made).
     static T* Find() {
         if (!Engine::Exists()) return nullptr;
-        auto& slot = Slot();
-        auto live = slot.instance.lock();
-        return live && slot.engine == &Engine::Get() ? live.get() : nullptr;
+        Engine* engine = &Engine::Get();
+        auto& slots = Slots();
+        std::erase_if(slots, [](const Slot& s) { return s.instance.expired(); });
+        for (auto& s : slots)
+            if (s.engine == engine)
+                if (auto live = s.instance.lock()) return live.get();
+        return nullptr;
     }
 
 private:
-    struct State {
+    struct Slot {
         Engine* engine = nullptr;  // non-owning: compared only, never dereferenced
         std::weak_ptr<T> instance;
     };
-    static State& Slot() {
-        static State state;
-        return state;
+    static std::vector<Slot>& Slots() {
+        static std::vector<Slot> slots;
+        return slots;
     }
 };
 

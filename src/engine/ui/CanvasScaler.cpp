@@ -1,0 +1,17 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+float CanvasScaler::ComputeScale(Vec2 screen) const {
+    if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    float logW = std::log2(screen.x / referenceResolution.x);
+    float logH = std::log2(screen.y / referenceResolution.y);
+    return std::pow(2.0f, logW + (logH - logW) * m);
+}
+
+}  // namespace eng
