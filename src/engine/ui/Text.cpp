@@ -21,7 +21,15 @@ const TextLayoutResult& Text::GetLayout(Vec2 size) const {
     s.richText = supportRichText;
     s.color = color;
     uint64_t gen = TextMeasurer::Generation();
-    if (gen != cachedGeneration_ || !(s == cachedSettings_) || text != cachedText_) {
+    TextLayoutSettings uncoloured = s;
+    uncoloured.color = cachedSettings_.color;
+    if (gen == cachedGeneration_ && uncoloured == cachedSettings_ && text == cachedText_) {
+        // Only the colour moved (a fade): the lines stay, the runs take the new colour.
+        if (!(s.color == cachedSettings_.color)) {
+            TextLayout::Recolor(cached_, s.color);
+            cachedSettings_.color = s.color;
+        }
+    } else {
         cached_ = TextLayout::Build(text, s);
         cachedText_ = text;
         cachedSettings_ = s;

@@ -27,10 +27,22 @@ bool IsSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x3000; }
 bool TextLayout::IsClosingPunctuation(char32_t cp) { return kClosing.find(cp) != std::u32string_view::npos; }
 bool TextLayout::IsOpeningPunctuation(char32_t cp) { return kOpening.find(cp) != std::u32string_view::npos; }
 
+void TextLayout::Recolor(TextLayoutResult& layout, Color textColor) {
+    for (auto& run : layout.runs) {
+        if (run.tagColor) {
+            run.color = *run.tagColor;
+            run.color.a *= textColor.a;
+        } else {
+            run.color = textColor;
+        }
+    }
+}
+
 TextLayoutResult TextLayout::Build(std::string_view text, const TextLayoutSettings& s, const TextMeasurer& m) {
     TextLayoutResult result;
     // Characters with a colour index; colour 0 is the text's own.
     std::vector<Color> colors{s.color};
+    std::vector<std::optional<Color>> tags{std::nullopt};
     std::vector<Char> chars;
     auto add = [&](std::string_view piece, uint16_t color) {
         for (char32_t cp : Utf8::Decode(piece)) {
@@ -45,6 +57,7 @@ TextLayoutResult TextLayout::Build(std::string_view text, const TextLayoutSettin
                 Color c = *span.color;
                 c.a *= s.color.a;
                 colors.push_back(c);
+                tags.push_back(*span.color);
                 idx = static_cast<uint16_t>(colors.size() - 1);
             }
             add(span.text, idx);
@@ -138,6 +151,7 @@ TextLayoutResult TextLayout::Build(std::string_view text, const TextLayoutSettin
                 k == b) {
                 GlyphRun run;
                 run.color = colors[c.color];
+                run.tagColor = tags[c.color];
                 run.x = x;
                 run.top = line.top;
                 run.baseline = line.top + ascent;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ struct TextGlyph {
 struct GlyphRun {
     std::string text;  ///< UTF-8
     Color color;
+    /// The colour tag's own colour; none for text in the text's colour.
+    std::optional<Color> tagColor;
     float x = 0;         ///< left edge
     float top = 0;       ///< top of the line box
     float baseline = 0;  ///< baseline
@@ -74,6 +77,8 @@ public:
     static bool IsClosingPunctuation(char32_t cp);
     /// Whether no line may end with this character.
     static bool IsOpeningPunctuation(char32_t cp);
+    /// Recolours a layout for another text colour (tags keep their colour, faded by the text's alpha).
+    static void Recolor(TextLayoutResult& layout, Color textColor);
 };
 
 }  // namespace eng

@@ -59,11 +59,21 @@ TEST_F(TweenFixture, EasingShapesTheWayButNotTheEnd) {
 
 TEST_F(TweenFixture, FadesOfCanvasGroupsAndTextColours) {
     auto* group = obj->AddComponent<CanvasGroup>();
-    auto* text = MakeBox(obj, "Text", {0, 0}, {10, 10}, false)->AddComponent<Text>();
+    auto* text = MakeBox(obj, "Text", {0, 0}, {200, 100}, false)->AddComponent<Text>();
     text->color = Color(0.1f, 0.2f, 0.3f, 0);
+    text->text = "<color=#FF0000FF>红</color>字";
+    ASSERT_EQ(text->GetLayout().runs.size(), 2u);
+    EXPECT_EQ(text->GetLayout().runs[0].color.a, 0);
     Tween::Fade(group, 0, 1.0);
     Tween::Fade(text, 1, 0.5);
-    RunFor(0.5);
+    RunFor(0.25);
+    const auto& layout = text->GetLayout();
+    ASSERT_EQ(layout.runs.size(), 2u);
+    EXPECT_NEAR(layout.runs[0].color.a, 0.5f, 1e-3) << "tag colours fade with the text";
+    EXPECT_FLOAT_EQ(layout.runs[0].color.r, 1);
+    EXPECT_NEAR(layout.runs[1].color.a, 0.5f, 1e-3);
+    EXPECT_FLOAT_EQ(layout.runs[1].color.b, 0.3f);
+    RunFor(0.25);
     EXPECT_NEAR(group->alpha, 0.5f, 1e-3);
     EXPECT_FLOAT_EQ(text->color.a, 1);
     EXPECT_FLOAT_EQ(text->color.r, 0.1f) << "only alpha moves";
