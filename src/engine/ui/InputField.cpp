@@ -1,5 +1,6 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Utf8.h"
@@ -31,6 +32,31 @@ void InputField::Change(std::string value, bool notify) {
 }
 
 void InputField::SetCaretPosition(size_t pos) { caret_ = std::min(pos, Utf8::Length(text_)); }
+
+InputField::CaretPlace InputField::CaretLayoutPlace() const {
+    CaretPlace place;
+    const Text* t = textComponent.Get();
+    if (!t) return place;
+    const TextLayoutResult& layout = t->GetLayout();
+    size_t index = 0;
+    for (auto& run : layout.runs) {
+        place = {run.x, run.top, run.height};
+        for (auto& g : run.glyphs) {
+            if (index == caret_) return {g.x, run.top, run.height};
+            place.x = g.x + g.advance;
+            ++index;
+        }
+    }
+    if (layout.runs.empty() && !layout.lines.empty()) place = {layout.lines[0].x, layout.lines[0].top, layout.lines[0].height};
+    if (layout.runs.empty() && layout.lines.empty()) {
+        place.height = TextMeasurer::Current().LineHeight(t->fontSize, t->fontStyle) * t->lineSpacing;
+        int h = static_cast<int>(t->alignment) % 3;
+        auto* rt = t->GetRectTransform();
+        float w = rt ? rt->GetRect().width : 0;
+        place.x = h == 0 ? 0 : h == 1 ? w * 0.5f : w;
+    }
+    return place;
+}
 
 void InputField::ActivateInputField() {
     if (focused_ || !IsInteractable() || !IsActiveAndEnabled()) return;

@@ -30,6 +30,12 @@ public:
     /// Caret position in code points from the start.
     size_t CaretPosition() const { return caret_; }
     void SetCaretPosition(size_t pos);
+    /// Where a renderer draws the caret: x and line top from the text rectangle's upper-left corner (y
+    /// down, as in TextLayout) and the line's height.
+    struct CaretPlace {
+        float x = 0, top = 0, height = 0;
+    };
+    CaretPlace CaretLayoutPlace() const;
     /// Starts and ends editing (as a press and Return do).
     void ActivateInputField();
     void DeactivateInputField();

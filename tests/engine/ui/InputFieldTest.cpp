@@ -121,3 +121,18 @@ TEST_F(InputFieldFixture, PlatformEventsFeedTheSameQueue) {
     Frames(1);
     EXPECT_EQ(ended, std::vector<std::string>{"王维"});
 }
+
+TEST_F(InputFieldFixture, CaretPlaceFollowsTheLaidOutGlyphs) {
+    field->textComponent->fontSize = 40;
+    field->textComponent->alignment = TextAnchor::MiddleLeft;
+    UiAutomation::Type(fieldObj, "春a", false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(field->CaretLayoutPlace().x, 40 + 22);
+    input().KeyDown(Key::Left);
+    Frames(1);
+    EXPECT_FLOAT_EQ(field->CaretLayoutPlace().x, 40);
+    input().KeyDown(Key::Home);
+    Frames(1);
+    EXPECT_FLOAT_EQ(field->CaretLayoutPlace().x, 0);
+    EXPECT_FLOAT_EQ(field->CaretLayoutPlace().height, 48);
+}
