@@ -60,26 +60,76 @@ const std::vector<int>& PoemData::GetRandomSelectionSignList(int poemId, int lin
     selectionList.clear();
     resultPoemSignList.push_back(poemId * 1000 + lineIndex);
 
-    // One distractor of the answer's own length whenever another sign of that length exists.
-    AppendSignsOfLength(selectionList, length);
-    VeyUtils::ShuffleList(selectionList);
-    for (int sign : selectionList) {
-        if (!Contains(resultPoemSignList, sign)) {
-            resultPoemSignList.push_back(sign);
-            break;
-        }
+    const auto& dict = PoemConfigTable::Inst()->lengthOfIdAndLineIndexDict;
+    auto listOf = [&](int len) -> const std::vector<int>* {
+        auto it = dict.find(len);
+        return it == dict.end() ? nullptr : &it->second;
+    };
+    const std::vector<int>* same = listOf(length);
+    std::vector<const std::vector<int>*> candidates{same};
+    size_t total = same ? same->size() : 0;
+    for (int neighbour : NeighbourLengths(length)) {
+        candidates.push_back(listOf(neighbour));
+        total += candidates.back() ? candidates.back()->size() : 0;
     }
 
-    // The rest from the same length and its neighbours.
-    for (int neighbour : NeighbourLengths(length)) AppendSignsOfLength(selectionList, neighbour);
-    VeyUtils::ShuffleList(selectionList);
-    for (int sign : selectionList) {
-        if (resultPoemSignList.size() >= 4) break;
-        if (!Contains(resultPoemSignList, sign)) resultPoemSignList.push_back(sign);
+    if (total > kSampleAbove) {
+        SampleChoices(candidates, total);
+    } else {
+        // One distractor of the answer's own length whenever another sign of that length exists.
+        AppendSignsOfLength(selectionList, length);
+        VeyUtils::ShuffleList(selectionList);
+        for (int sign : selectionList) {
+            if (!Contains(resultPoemSignList, sign)) {
+                resultPoemSignList.push_back(sign);
+                break;
+            }
+        }
+        // The rest from the same length and its neighbours.
+        for (int neighbour : NeighbourLengths(length)) AppendSignsOfLength(selectionList, neighbour);
+        VeyUtils::ShuffleList(selectionList);
+        for (int sign : selectionList) {
+            if (resultPoemSignList.size() >= 4) break;
+            if (!Contains(resultPoemSignList, sign)) resultPoemSignList.push_back(sign);
+        }
     }
 
     VeyUtils::ShuffleList(resultPoemSignList);
     return resultPoemSignList;
+}
+
+void PoemData::SampleChoices(const std::vector<const std::vector<int>*>& candidates, size_t total) {
+    // The same outcome as shuffling the candidates and walking them: every draw is uniform over the
+    // candidates not taken yet. With thousands of candidates nothing is copied or shuffled.
+    auto at = [&](size_t k) {
+        for (const auto* list : candidates) {
+            size_t n = list ? list->size() : 0;
+            if (k < n) return (*list)[k];
+            k -= n;
+        }
+        return 0;
+    };
+    const std::vector<int>* same = candidates.front();
+    if (same && !same->empty()) {
+        bool other = false;
+        for (int sign : *same) {
+            if (sign != resultPoemSignList.front()) {
+                other = true;
+                break;
+            }
+        }
+        while (other) {
+            int sign = (*same)[eng::Random::Range(0, static_cast<int>(same->size()))];
+            if (!Contains(resultPoemSignList, sign)) {
+                resultPoemSignList.push_back(sign);
+                break;
+            }
+        }
+    }
+    while (resultPoemSignList.size() < 4) {
+        int sign = at(static_cast<size_t>(eng::Random::Range(0, static_cast<int>(total))));
+        if (!Contains(resultPoemSignList, sign)) resultPoemSignList.push_back(sign);
+    }
 }
 
 std::vector<std::string> PoemData::GetRandomSelection(int poemId, int lineIndex, int length) {

@@ -17,6 +17,7 @@ public:
     /// The text of a sign; empty (with an error log) when the poem or the index does not exist.
     std::string GetSingleLine(int poemSign) const;
     /// The answer's sign and up to three distractors, shuffled. The list is reused by the next call.
+    /// Large candidate lists are sampled in place, and selectionList is then left empty.
     const std::vector<int>& GetRandomSelectionSignList(int poemId, int lineIndex, int length);
     /// The texts of GetRandomSelectionSignList, in the same order.
     std::vector<std::string> GetRandomSelection(int poemId, int lineIndex, int length);
@@ -27,6 +28,12 @@ public:
     /// The neighbour lengths whose signs join the later distractor draw.
     static std::vector<int> NeighbourLengths(int length);
 
+    /// Above this many candidates the choices are sampled instead of shuffling a copy of them all.
+    static constexpr size_t kSampleAbove = 256;
+
     std::vector<int> resultPoemSignList;
     std::vector<int> selectionList;
+
+private:
+    void SampleChoices(const std::vector<const std::vector<int>*>& candidates, size_t total);
 };

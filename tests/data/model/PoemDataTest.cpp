@@ -59,10 +59,13 @@ TEST_F(PoemDataTest, SignNamesASingleLineOfAPoem) {
     EXPECT_EQ(log.Lines(eng::LogLevel::Error).size(), 2u);
 }
 
-TEST_F(PoemDataTest, DistractorsComeFromTheLengthAndItsNeighboursOnly) {
-    // Every length 1..10 appears in several poems.
+// Small tables take the literal shuffle-and-walk path, large ones the sampled path; both must obey.
+class ChoiceRulesTest : public PoemDataTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChoiceRulesTest, DistractorsComeFromTheLengthAndItsNeighboursOnly) {
+    // Every length 1..10 appears in every poem.
     std::vector<std::pair<int, std::vector<int>>> poems;
-    for (int id = 1; id <= 6; ++id) poems.push_back({id, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
+    for (int id = 1; id <= GetParam(); ++id) poems.push_back({id, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
     LoadPoems(poems);
     const std::map<int, std::set<int>> allowed = {
         {7, {7, 5, 6}}, {9, {9, 7, 8}}, {2, {2, 3, 4}}, {1, {1}}, {10, {10}}};
@@ -82,6 +85,8 @@ TEST_F(PoemDataTest, DistractorsComeFromTheLengthAndItsNeighboursOnly) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(TableSizes, ChoiceRulesTest, ::testing::Values(6, 300));
 
 TEST_F(PoemDataTest, ShortCandidateListsKeepTheAnswerFirst) {
     // Length 4 exists only twice; its neighbours 3 and 5 do not exist at all.
