@@ -1,0 +1,73 @@
+#include "framework/ui/UIPanel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "framework/services/NativeInterface.h"
+#include "framework/ui/UIManager.h"
+#include "framework/ui/UITween.h"
+
+namespace {
+
+// Switches the raycaster off, waits out the fade and hands the panel back to the manager.
+eng::Routine DelayedClose(eng::Ref<UIPanel> panel, float seconds) {
+    if (auto* p = panel.Get())
+        if (auto* raycaster = p->GetGameObject().GetComponent<eng::GraphicRaycaster>()) raycaster->SetEnabled(false);
+    co_await eng::WaitSeconds{seconds};
+    auto* p = panel.Get();
+    auto* manager = UIManager::Inst();
+    if (p && manager) manager->CloseUI(p);
+}
+
+}  // namespace
+
+void UIPanel::Start() {
+    OnStart();
+    OpenUI(data);
+}
+
+void UIPanel::SetData(UIData value) {
+    eng::Log::Info("==== 2 UIPanel {0} SetData", GetGameObject().GetName());
+    data = std::move(value);
+}
+
+void UIPanel::OpenUI(UIData value) {
+    eng::Log::Info("==== 3 UIPanel {0} OpenUI", GetGameObject().GetName());
+    SetUIAdaptive();
+    data = std::move(value);
+    OnOpen();
+}
+
+void UIPanel::CloseSelf() {
+    if (!transGroup.Get()) {
+        if (auto* manager = UIManager::Inst()) manager->CloseUI(this);
+        return;
+    }
+    UIFadeOut();
+    eng::Engine::Get().StartRoutine(this, DelayedClose(eng::Ref<UIPanel>(this), transDuration));
+}
+
+void UIPanel::EnableCanvas() { SetCanvasEnabled(true); }
+void UIPanel::DisableCanvas() { SetCanvasEnabled(false); }
+
+void UIPanel::SetCanvasEnabled(bool on) {
+    if (auto* canvas = GetGameObject().GetComponent<eng::Canvas>()) canvas->SetEnabled(on);
+}
+
+void UIPanel::SetUIAdaptive() {
+    auto* content = contentRoot.Get();
+    if (!content || NativeInterface::IsNotchScreen()) return;
+    content->SetOffsetMax({0, -64});
+}
+
+void UIPanel::UIFadeIn() {
+    auto* group = transGroup.Get();
+    if (!group) return;
+    group->alpha = 0;
+    UITween::FadeAlpha(group, 1, transDuration);
+}
+
+void UIPanel::UIFadeOut() {
+    if (auto* group = transGroup.Get()) UITween::FadeAlpha(group, 0, transDuration);
+}

@@ -1,0 +1,62 @@
+#include "framework/ui/UIWidget.h"
+
+#include "engine/ui/NamedChildren.h"
+#include "framework/core/VeyEventManager.h"
+
+uint32_t UIWidget::HashName(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+eng::RectTransform* UIWidget::rectTrans() {
+    if (auto* rt = _rectTrans.Get()) return rt;
+    _rectTrans = GetGameObject().GetComponent<eng::RectTransform>();
+    return _rectTrans.Get();
+}
+
+void UIWidget::Awake() {
+    BindChildren();
+    OnInitCompos();
+    OnAfterInitCompos();
+}
+
+void UIWidget::BindChildren() {
+    // A layout file's own "names" list serves the widget at its root unless the widget lists its own.
+    if (compItemList.empty())
+        if (auto* names = GetGameObject().GetComponent<eng::NamedChildren>())
+            for (auto& item : names->items) compItemList.push_back({item.name, item.obj});
+    compItemDict.clear();
+    for (auto& item : compItemList) compItemDict.try_emplace(HashName(item.Name), item);
+}
+
+void UIWidget::Start() { OnStart(); }
+
+void UIWidget::OnDestroy() {
+    if (auto* events = VeyEventManager::GetInstance())
+        for (int id : eventList) events->UnRegisterEvent(id, VeyEventCallback(this, &UIWidget::ProcessEvent));
+    eventList.clear();
+    eventList.shrink_to_fit();
+    OnClose();
+}
+
+eng::GameObject* UIWidget::GetComp(std::string_view compName) const {
+    auto it = compItemDict.find(HashName(compName));
+    return it == compItemDict.end() ? nullptr : it->second.Obj.Get();
+}
+
+void UIWidget::RegisterEvent(int eventId) {
+    for (int id : eventList)
+        if (id == eventId) return;
+    eventList.push_back(eventId);
+    VeyEventManager::Inst()->RegisterEvent(eventId, VeyEventCallback(this, &UIWidget::ProcessEvent));
+}
+
+void UIWidget::SendEvent(int eventId, std::shared_ptr<VeyEventParam> eventParam) {
+    VeyEventManager::Inst()->SendEvent(eventId, std::move(eventParam));
+}
+
+void UIWidget::ProcessEvent(int eventId, VeyEventParam* eventParam) { OnEvent(eventId, eventParam); }

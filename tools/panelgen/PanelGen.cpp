@@ -1,0 +1,208 @@
+// Writes the panel bases of the screens from their layout files: for a layout whose root carries a screen
+// component `UI<Name>Panel`, the class `UI<Name>PanelBase` with one field per named child and an
+// OnInitCompos that binds them (`R_<Name>_<Type>` through GetComp<Type>, `R_<Name>` through GetComp).
+//
+//     panelgen --src <src dir> --out <dir> --stamp <file> <layout.json>...
+//
+// Types are found by their header `<Type>.h` under the source folder (engine types live in namespace eng).
+// Only headers whose text changed are rewritten, so a layout edit rebuilds only the screens it concerns.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+struct Field {
+    std::string name;
+    std::string cppType;  // empty for a plain scene object
+};
+
+struct Generated {
+    std::string className;
+    std::string layoutName;
+    std::vector<Field> fields;
+    std::set<std::string> headers;
+};
+
+class TypeIndex {
+public:
+    explicit TypeIndex(const fs::path& src) {
+        for (auto& entry : fs::recursive_directory_iterator(src)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
+            std::string rel = fs::relative(entry.path(), src).generic_string();
+            headers_[entry.path().stem().string()].push_back(rel);
+        }
+        for (auto& [type, list] : headers_) std::sort(list.begin(), list.end());
+    }
+
+    /// The header of a type: the engine's UI toolkit first, then the only other match.
+    std::string Header(const std::string& type) const {
+        auto it = headers_.find(type);
+        if (it == headers_.end()) return {};
+        for (auto& h : it->second)
+            if (h.rfind("engine/ui/", 0) == 0) return h;
+        return it->second.front();
+    }
+
+private:
+    std::map<std::string, std::vector<std::string>> headers_;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+/// The screen component on the layout's root, or empty when the layout is not a screen of its own.
+std::string ScreenType(const Json& root) {
+    if (!root.contains("components") || !root["components"].is_array()) return {};
+    for (auto& c : root["components"]) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+        std::string type = c["type"].get<std::string>();
+        if (type != "UIPanel" && type.rfind("UI", 0) == 0 && EndsWith(type, "Panel")) return type;
+    }
+    return {};
+}
+
+/// Every binding name of the layout in order: its "names" list, then the screen component's own list.
+std::vector<std::string> BindingNames(const Json& doc, const std::string& screenType) {
+    std::vector<std::string> names;
+    if (doc.contains("names") && doc["names"].is_array())
+        for (auto& n : doc["names"])
+            if (n.is_object() && n.contains("name") && n["name"].is_string()) names.push_back(n["name"].get<std::string>());
+    for (auto& c : doc["root"]["components"]) {
+        if (!c.is_object() || c.value("type", "") != screenType || !c.contains("compItemList")) continue;
+        for (auto& item : c["compItemList"])
+            if (item.is_object() && item.contains("Name") && item["Name"].is_string())
+                names.push_back(item["Name"].get<std::string>());
+    }
+    return names;
+}
+
+Generated Describe(const fs::path& layout, const Json& doc, const std::string& screenType, const TypeIndex& types) {
+    Generated g;
+    g.className = screenType + "Base";
+    g.layoutName = layout.filename().string();
+    g.headers.insert("framework/ui/UIPanel.h");
+    std::set<std::string> seen;
+    for (auto& name : BindingNames(doc, screenType)) {
+        if (!seen.insert(name).second) continue;  // the first entry of a name is the one bound
+        auto fail = [&](const std::string& why) {
+            throw std::runtime_error(layout.string() + ": named child \"" + name + "\": " + why);
+        };
+        if (name.rfind("R_", 0) != 0 || name.size() < 3) fail("binding names start with R_");
+        for (char ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') fail("a binding name is a C++ identifier");
+        std::string rest = name.substr(2);
+        auto cut = rest.rfind('_');
+        Field f{name, ""};
+        if (cut != std::string::npos) {
+            std::string type = rest.substr(cut + 1);
+            if (type.empty()) fail("the type after the last '_' is missing");
+            if (type != "GameObject") {
+                std::string header = types.Header(type);
+                if (header.empty()) fail("no header " + type + ".h under the source folder declares its type");
+                g.headers.insert(header);
+                f.cppType = (header.rfind("engine/", 0) == 0 ? "eng::" : "") + type;
+            }
+        }
+        g.fields.push_back(f);
+    }
+    return g;
+}
+
+std::string Render(const Generated& g) {
+    std::ostringstream o;
+    o << "// Generated by panelgen from assets/UI/" << g.layoutName << "; edit the layout, not this file.\n"
+      << "#pragma once\n";
+    for (auto& h : g.headers) o << "#include \"" << h << "\"\n";
+    o << "#include \"engine/core/GameObject.h\"\n#include \"engine/core/Ref.h\"\n\n"
+      << "/// The named children of the " << g.layoutName << " layout, bound when the panel is created.\n"
+      << "class " << g.className << " : public UIPanel {\npublic:\n";
+    for (auto& f : g.fields)
+        o << "    eng::Ref<" << (f.cppType.empty() ? "eng::GameObject" : f.cppType) << "> " << f.name << ";\n";
+    o << "\nprotected:\n    void OnInitCompos() override {\n";
+    for (auto& f : g.fields) {
+        if (f.cppType.empty()) o << "        " << f.name << " = GetComp(\"" << f.name << "\");\n";
+        else o << "        " << f.name << " = GetComp<" << f.cppType << ">(\"" << f.name << "\");\n";
+    }
+    o << "    }\n};\n";
+    return o.str();
+}
+
+int Run(int argc, char** argv) {
+    fs::path src, out, stamp;
+    std::vector<fs::path> layouts;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> fs::path {
+            if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--src") src = value();
+        else if (a == "--out") out = value();
+        else if (a == "--stamp") stamp = value();
+        else layouts.push_back(a);
+    }
+    if (src.empty() || out.empty()) throw std::runtime_error("usage: panelgen --src DIR --out DIR [--stamp FILE] LAYOUT...");
+    TypeIndex types(src);
+    fs::create_directories(out);
+    std::set<std::string> written;
+    for (auto& layout : layouts) {
+        Json doc = Json::parse(ReadFile(layout), nullptr, false);
+        if (doc.is_discarded() || !doc.is_object() || !doc.contains("root") || !doc["root"].is_object())
+            throw std::runtime_error(layout.string() + ": not a layout (a JSON object with a \"root\" object)");
+        std::string screen = ScreenType(doc["root"]);
+        if (screen.empty()) continue;
+        Generated g = Describe(layout, doc, screen, types);
+        std::string file = g.className + ".h";
+        if (!written.insert(file).second)
+            throw std::runtime_error(layout.string() + ": a second layout declares the screen " + screen);
+        std::string text = Render(g);
+        fs::path target = out / file;
+        std::error_code ec;
+        if (!fs::exists(target, ec) || ReadFile(target) != text) {
+            fs::path part = target;
+            part += ".part";
+            std::ofstream(part, std::ios::binary) << text;
+            fs::rename(part, target);
+        }
+    }
+    // Bases of layouts that are gone go too.
+    for (auto& entry : fs::directory_iterator(out)) {
+        std::string name = entry.path().filename().string();
+        if (EndsWith(name, "Base.h") && !written.count(name)) fs::remove(entry.path());
+    }
+    if (!stamp.empty()) std::ofstream(stamp) << written.size() << " panel bases\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "panelgen: " << e.what() << "\n";
+        return 1;
+    }
+}
