@@ -6,7 +6,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "framework/services/NativeInterface.h"
 #include "framework/ui/UIManager.h"
-#include "framework/ui/UITween.h"
+#include "engine/ui/Tween.h"
 
 namespace {
 
@@ -65,9 +65,9 @@ void UIPanel::UIFadeIn() {
     auto* group = transGroup.Get();
     if (!group) return;
     group->alpha = 0;
-    UITween::FadeAlpha(group, 1, transDuration);
+    eng::Tween::Fade(group, 1, transDuration).SetEase(eng::Ease::OutQuad);
 }
 
 void UIPanel::UIFadeOut() {
-    if (auto* group = transGroup.Get()) UITween::FadeAlpha(group, 0, transDuration);
+    if (auto* group = transGroup.Get()) eng::Tween::Fade(group, 0, transDuration).SetEase(eng::Ease::OutQuad);
 }
