@@ -1,7 +1,12 @@
 #include "data/config/LanguageConfigTable.h"
 
 #include "data/config/ConfigLanguage.h"
+#include "framework/ui/StaticLanguageSetter.h"
 #include "schemas/LanguageConfig_generated.h"
+
+LanguageConfigTable::LanguageConfigTable() {
+    StaticLanguageSetter::SetTextSource([](int id) { return LanguageConfigTable::Inst()->GetLanguage(id); });
+}
 
 void LanguageConfigTable::OnDataLoaded(ConfigBuffer buffer) {
     auto* root = VerifiedRoot(buffer, VerifyLanguageConfigBuffer, GetLanguageConfig);

@@ -5,6 +5,8 @@
 /// The interface texts, by id, in Chinese and English.
 class LanguageConfigTable : public VeyConfigTable<LanguageConfigTable, LanguageConfigData> {
 public:
+    /// Hands the lookup of this table to the static labels of the screens.
+    LanguageConfigTable();
     /// The text in the build's language (read anew on every call); "Undefine_<id>" for an unknown id,
     /// the empty text when the row lacks that language. Never logs.
     std::string GetLanguage(int id) const;

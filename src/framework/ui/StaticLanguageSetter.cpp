@@ -1,0 +1,41 @@
+#include "framework/ui/StaticLanguageSetter.h"
+
+#include "engine/core/GameObject.h"
+#include "framework/core/EventID.h"
+#include "framework/core/VeyEventManager.h"
+
+namespace {
+
+StaticLanguageSetter::TextSource& Source() {
+    static StaticLanguageSetter::TextSource source;
+    return source;
+}
+
+}  // namespace
+
+void StaticLanguageSetter::SetTextSource(TextSource source) { Source() = std::move(source); }
+
+std::string StaticLanguageSetter::GetLanguage(int id) {
+    if (auto& source = Source()) return source(id);
+    return "Undefine_" + std::to_string(id);
+}
+
+void StaticLanguageSetter::Start() {
+    mText = GetGameObject().GetComponent<eng::Text>();
+    VeyEventManager::Inst()->RegisterEvent(EventID::OnLanguageSettingChanged,
+                                           VeyEventCallback(this, &StaticLanguageSetter::OnEvent));
+    registered_ = true;
+    RefreshText();
+}
+
+void StaticLanguageSetter::OnDestroy() {
+    if (!registered_) return;
+    if (auto* bus = VeyEventManager::GetInstance())
+        bus->UnRegisterEvent(EventID::OnLanguageSettingChanged, VeyEventCallback(this, &StaticLanguageSetter::OnEvent));
+}
+
+void StaticLanguageSetter::OnEvent(int, VeyEventParam*) { RefreshText(); }
+
+void StaticLanguageSetter::RefreshText() {
+    if (auto* text = mText.Get()) text->SetText(GetLanguage(languageId));
+}

@@ -1,0 +1,21 @@
+#include "framework/ui/ToggleStateHandler.h"
+
+void ToggleStateHandler::Awake() {
+    if (auto* toggle = mToggle.Get()) {
+        hooked_ = toggle;
+        hookId_ = toggle->onValueChanged.AddListener([this](bool) { Refresh(); });
+    }
+    Refresh();
+}
+
+void ToggleStateHandler::OnDestroy() {
+    if (auto* toggle = hooked_.Get()) toggle->onValueChanged.RemoveListener(hookId_);
+}
+
+void ToggleStateHandler::Refresh() {
+    auto* toggle = mToggle.Get();
+    if (!toggle) return;
+    bool on = toggle->IsOn();
+    if (auto* text = mText.Get()) text->fontStyle = on ? eng::FontStyle::Bold : eng::FontStyle::Normal;
+    if (auto* line = selectedLine.Get()) line->SetActive(on);
+}
