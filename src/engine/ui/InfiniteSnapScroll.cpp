@@ -51,10 +51,11 @@ void InfiniteSnapScroll::Rebuild() {
             }
     if (step_ <= 0) step_ = 1;
 
-    auto* self = RectTransform::Of(gameObject());
-    RectTransform* target = pivot.Get() ? pivot.Get() : self;
-    if (!target) return;
-    Vec2 pivotWorld = target->LocalToWorld().Apply({0, 0});
+    // The selection point: the pivot object's own pivot, or else the centre of this list.
+    Vec2 pivotWorld;
+    if (auto* p = pivot.Get()) pivotWorld = p->LocalToWorld().Apply({0, 0});
+    else if (auto* self = RectTransform::Of(gameObject())) pivotWorld = self->LocalToWorld().Apply(self->GetRect().Center());
+    else return;
     int axis = vertical ? 1 : 0;
     for (size_t i = 0; i < items.size(); ++i) {
         auto* rt = items[i].Get();
@@ -182,8 +183,9 @@ void InfiniteSnapScroll::OnScroll(PointerEventData& e) {
     if (steps == 0 || items.size() <= 1) return;
     if (!built_) Rebuild();
     // One item per wheel step: away from the user shows the earlier items.
+    float count = std::max(1.0f, std::round(std::fabs(steps)));
     float from = snapping_ ? snapTo_ : NearestStop();
-    BeginSnap(from + (steps > 0 ? -step_ : step_));
+    BeginSnap(from + (steps > 0 ? -step_ : step_) * count);
 }
 
 void InfiniteSnapScroll::Update() {

@@ -22,7 +22,7 @@ class InfiniteSnapScroll : public Component,
 public:
     /// The entries, in line order.
     std::vector<Ref<RectTransform>> items;
-    /// The selection point the nearest item snaps to.
+    /// The selection point the nearest item snaps to (the list's own centre when none).
     Ref<RectTransform> pivot;
     /// Scrolls along y (else along x).
     bool vertical = true;
