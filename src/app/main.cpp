@@ -16,6 +16,7 @@
 #include "engine/render/WindowRenderDevice.h"
 #include "engine/ui/LayoutLoader.h"
 #include "framework/core/VeyEventManager.h"
+#include "framework/ui/FrameworkUiTypes.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     long frames = options->FramesToRun(view.device == "window");
     if (!screenshot.empty()) host->RequestScreenshot(screenshot, frames, true);
     VeyEventManager::Inst()->InitInstance();
+    FrameworkUiTypes::RegisterAll();  // layouts may place the framework's controls and lists
 
     // Until the start-up flow opens the game's screens, the UI sample is what there is to see.
     try {
