@@ -28,6 +28,9 @@ struct PendingComponent {
     std::string path;
 };
 
+/// Deeper trees are refused rather than risking the stack on a damaged file.
+constexpr int kMaxDepth = 200;
+
 class Builder {
 public:
     Builder(std::string file, const LayoutExterns* externs) {
@@ -63,8 +66,9 @@ private:
         throw LayoutError(ctx_.file, path, message);
     }
 
-    GameObject* Create(const Json& j, GameObject* parent, const std::string& parentPath) {
+    GameObject* Create(const Json& j, GameObject* parent, const std::string& parentPath, int depth = 0) {
         std::string name = "GameObject";
+        if (depth > kMaxDepth) Fail(parentPath, "objects nested deeper than " + std::to_string(kMaxDepth));
         if (j.contains("name")) {
             if (!j["name"].is_string()) Fail(parentPath, "an object's \"name\" must be a text");
             name = j["name"].get<std::string>();
@@ -85,7 +89,7 @@ private:
                 if (!j["children"].is_array()) Fail(path, "\"children\" must be a list");
                 for (auto& child : j["children"]) {
                     if (!child.is_object()) Fail(path, "every child must be an object");
-                    Create(child, obj, path);
+                    Create(child, obj, path, depth + 1);
                 }
             }
         } catch (...) {

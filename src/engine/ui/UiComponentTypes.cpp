@@ -15,6 +15,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SnapScrollList.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -129,6 +130,14 @@ void UiComponentTypes::RegisterAll(ComponentRegistry& r) {
           .Field("states", &Animator::states)
           .Field("transitions", &Animator::transitions)
           .Field("defaultState", &Animator::defaultState);
+      EnabledField(b); }
+    { auto b = r.Register<SnapScrollList>("SnapScrollList");
+      b.Field("items", &SnapScrollList::items)
+          .Field("pivot", &SnapScrollList::pivot)
+          .Field("vertical", &SnapScrollList::vertical)
+          .Field("spacing", &SnapScrollList::spacing)
+          .Field("endless", &SnapScrollList::endless)
+          .Field("snapDuration", &SnapScrollList::snapDuration);
       EnabledField(b); }
     { auto b = r.Register<ScrollRect>("ScrollRect");
       b.Field("content", &ScrollRect::content)

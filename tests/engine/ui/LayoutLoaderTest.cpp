@@ -138,6 +138,11 @@ TEST_F(LayoutFixture, BadLayoutsFailWithFileAndPlace) {
         {R"({"root": {"name": "A", "children": 3}})", "UI/Case: A: \"children\" must be a list"},
         {R"({"root": {"name": "A", "colour": 3}})", "UI/Case: A: unknown object key \"colour\""},
     };
+    std::string deep = R"({"root": {"name": "A")";
+    for (int i = 0; i < 300; ++i) deep += R"(, "children": [{"name": "A")";
+    for (int i = 0; i < 300; ++i) deep += "}]";
+    deep += "}}";
+    EXPECT_NE(ErrorOf(deep).find("objects nested deeper than 200"), std::string::npos);
     for (auto& c : cases) {
         std::string err = ErrorOf(c.layout);
         EXPECT_EQ(err.rfind(c.expected, 0), 0u) << "layout: " << c.layout << "\nerror: " << err;
