@@ -140,6 +140,7 @@ void UiRenderer::DrawImage(Image& image, const UiDrawItem& item) {
     if (const Sprite* sprite = image.sprite.get()) {
         if (!sprite->imagePath.empty()) {
             texture = device_.Textures().GetFile(sprite->imagePath);
+            if (!texture) return;  // an unreadable picture draws nothing rather than a plain box
         } else if (sprite->shape != SpriteShape::None && device_.ProducesPixels()) {
             // Sliced shapes are drawn at the sprite's own size so the slices meet its borders; others at
             // the size they cover on screen, so corners stay round and edges sharp.

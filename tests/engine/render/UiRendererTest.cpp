@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Resources.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenRenderDevice.h"
 #include "engine/render/RenderHost.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
 #include "engine/ui/UiSystem.h"
 #include "support/EngineFixture.h"
 
@@ -271,6 +274,28 @@ TEST_F(UiRendererTest, RawImagesShowTheirPartOfATextureByAddress) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture not found: HeadIcon/Nobody"));
 }
 
+TEST_F(UiRendererTest, ImageSpritesShowTheirPicture) {
+    auto dir = std::filesystem::path(POEM_BINARY_DIR) / "test-output" / "image-sprite";
+    std::filesystem::create_directories(dir);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    static_cast<uint32_t*>(s->pixels)[0] = 0xFFFF0000;
+    static_cast<uint32_t*>(s->pixels)[1] = 0xFF0000FF;
+    IMG_SavePNG(s, (dir / "TwoColours.png").string().c_str());
+    SDL_FreeSurface(s);
+    std::ofstream(dir / "Broken.png") << "no picture";
+    auto picture = std::make_shared<Sprite>();
+    picture->imagePath = (dir / "TwoColours.png").string();
+    ImageBox(canvas_, "Picture", {100, 100}, {400, 200}, {1, 1, 1, 1})->sprite = picture;
+    auto broken = std::make_shared<Sprite>();
+    broken->imagePath = (dir / "Broken.png").string();
+    ImageBox(canvas_, "Broken", {600, 100}, {200, 200}, {1, 1, 1, 1})->sprite = broken;
+    Draw();
+    EXPECT_EQ(At(150, 200), (RenderColor{255, 0, 0, 255}));
+    EXPECT_EQ(At(450, 200), (RenderColor{0, 0, 255, 255}));
+    EXPECT_EQ(At(700, 200), kClear);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture cannot be decoded"));
+}
+
 TEST_F(UiRendererTest, AScreenshotIsTakenInTheRenderPhaseOfTheAskedFrame) {
     ImageBox(canvas_, "Red", {0, 0}, {1080, 1920}, {1, 0, 0, 1});
     auto path = std::filesystem::path(POEM_BINARY_DIR) / "test-output" / "ui-frame3.png";
@@ -283,6 +308,33 @@ TEST_F(UiRendererTest, AScreenshotIsTakenInTheRenderPhaseOfTheAskedFrame) {
     EXPECT_TRUE(host_->ScreenshotWritten()) << host_->ScreenshotError();
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_TRUE(engine().QuitRequested());
+}
+
+TEST(RenderHostTest, FontMetricsFollowTheHostAndAMissingFontOnlyCostsTheTexts) {
+    Engine engine(std::make_unique<ManualClock>());
+    LogCapture log;
+    RenderHostOptions options;
+    options.device = "offscreen";
+    std::string error;
+    {
+        auto host = RenderHost::Create(options, error);
+        ASSERT_TRUE(host) << error;
+        EXPECT_EQ(dynamic_cast<const DefaultTextMeasurer*>(&TextMeasurer::Current()), nullptr);
+    }
+    EXPECT_NE(dynamic_cast<const DefaultTextMeasurer*>(&TextMeasurer::Current()), nullptr);
+
+    auto root = std::filesystem::path(POEM_BINARY_DIR) / "test-output" / "no-font";
+    std::filesystem::create_directories(root / "Resources");
+    std::ofstream(root / "Resources" / "FontConfig.json") << R"({"font": "/nowhere/missing.ttc"})";
+    auto saved = Resources::AssetRoot();
+    Resources::SetAssetRoot(root);
+    auto host = RenderHost::Create(options, error);
+    Resources::SetAssetRoot(saved);
+    ASSERT_TRUE(host) << error;
+    EXPECT_EQ(host->Text(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Texts are not drawn: font file not found: /nowhere/missing.ttc"));
+    EXPECT_NE(dynamic_cast<const DefaultTextMeasurer*>(&TextMeasurer::Current()), nullptr);
+    engine.StepFrame(1.0 / 60);  // draws without texts
 }
 
 TEST(UiRendererNullTest, TheNullDeviceCountsTheUiDraws) {
