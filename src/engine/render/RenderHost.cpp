@@ -38,6 +38,8 @@ std::unique_ptr<RenderHost> RenderHost::Create(const RenderHostOptions& options,
         }
     }
     host->renderer_ = std::make_unique<UiRenderer>(*host->device_, host->text_.get());
+    // SDL starts with text input on; it is switched on only while an input field edits.
+    if (host->device_->Name() == "window") SDL_StopTextInput();
 
     Engine& engine = Engine::Get();
     host->engine_ = &engine;
