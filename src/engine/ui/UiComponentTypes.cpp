@@ -8,7 +8,6 @@
 #include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/InfiniteSnapScrollFields.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/NamedChildren.h"
 #include "engine/ui/RawImage.h"
@@ -149,10 +148,6 @@ void UiComponentTypes::RegisterAll(ComponentRegistry& r) {
           .Field("inertia", &ScrollRect::inertia)
           .Field("decelerationRate", &ScrollRect::decelerationRate)
           .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
-      EnabledField(b); }
-
-    { auto b = r.Register<InfiniteSnapScroll>("InfiniteSnapScroll");
-      InfiniteSnapScrollFields(b);
       EnabledField(b); }
 }
 

@@ -1,6 +1,7 @@
 #include "framework/ui/FrameworkComponentTypes.h"
 
 #include "engine/audio/AudioSource.h"
+#include "framework/ui/FrameworkUiTypes.h"
 #include "framework/ui/UIManager.h"
 
 void FrameworkComponentTypes::RegisterAll() {
@@ -25,4 +26,5 @@ void FrameworkComponentTypes::RegisterAll() {
         .Property<bool>("playOnAwake", [](const eng::AudioSource& s) { return s.PlayOnAwake(); },
                         [](eng::AudioSource& s, bool on) { s.SetPlayOnAwake(on); });
     r.Register<AudioController>("AudioController").Field("audioConfigs", &AudioController::audioConfigs);
+    FrameworkUiTypes::RegisterAll(r);  // the common controls and lists the screens place
 }

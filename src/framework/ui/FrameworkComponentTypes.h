@@ -4,7 +4,7 @@
 #include "framework/ui/UIPanel.h"
 
 /// Registers the framework's components with the layout loader: the panel manager, the plain panel, the
-/// audio object (source and controller). Idempotent.
+/// audio object (source and controller), and the common controls and lists of FrameworkUiTypes. Idempotent.
 class FrameworkComponentTypes {
 public:
     static void RegisterAll();

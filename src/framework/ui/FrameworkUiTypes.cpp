@@ -1,7 +1,6 @@
 #include "framework/ui/FrameworkUiTypes.h"
 
 #include "engine/ui/ComponentRegistry.h"
-#include "engine/ui/InfiniteSnapScrollFields.h"
 #include "engine/ui/UiFieldCodecs.h"
 #include "framework/ui/CommonButton.h"
 #include "framework/ui/DynamicScrollView.h"
@@ -63,8 +62,13 @@ void FrameworkUiTypes::RegisterAll(eng::ComponentRegistry& r) {
     { auto b = r.Register<DynamicScrollView>("DynamicScrollView"); ScrollViewFields(b); }
     { auto b = r.Register<VeyInfiniteScroll>("VeyInfiniteScroll"); ScrollViewFields(b); }
     { auto b = r.Register<VeyMagneticInfiniteScroll>("VeyMagneticInfiniteScroll");
-      eng::InfiniteSnapScrollFields(b);
-      b.Field("selectedColor", &VeyMagneticInfiniteScroll::selectedColor)
+      b.Field("items", &eng::SnapScrollList::items)
+          .Field("pivot", &eng::SnapScrollList::pivot)
+          .Field("vertical", &eng::SnapScrollList::vertical)
+          .Field("spacing", &eng::SnapScrollList::spacing)
+          .Field("endless", &eng::SnapScrollList::endless)
+          .Field("snapDuration", &eng::SnapScrollList::snapDuration)
+          .Field("selectedColor", &VeyMagneticInfiniteScroll::selectedColor)
           .Field("normalColor", &VeyMagneticInfiniteScroll::normalColor)
           .Field("selectedFontSize", &VeyMagneticInfiniteScroll::selectedFontSize)
           .Field("normalFontSize", &VeyMagneticInfiniteScroll::normalFontSize)

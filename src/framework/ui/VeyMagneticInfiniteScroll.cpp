@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 
 void VeyMagneticInfiniteScroll::LateUpdate() {
-    eng::InfiniteSnapScroll::LateUpdate();
+    eng::SnapScrollList::LateUpdate();  // the glide first, so the highlight sees where the entries end up
     if (items.empty()) return;
     selectedItem = nullptr;
     auto* target = pivot.Get();

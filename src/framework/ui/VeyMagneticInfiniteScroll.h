@@ -2,12 +2,12 @@
 #include "engine/core/Ref.h"
 #include "engine/render/FontStyle.h"
 #include "engine/ui/Color.h"
-#include "engine/ui/InfiniteSnapScroll.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SnapScrollList.h"
 
 /// The snapping endless list that highlights its entry nearest to the selection point: that entry's text
 /// takes the selected colour, size and weight, every other entry's the normal ones.
-class VeyMagneticInfiniteScroll : public eng::InfiniteSnapScroll {
+class VeyMagneticInfiniteScroll : public eng::SnapScrollList {
 public:
     /// Looks of the selected entry's text and of the others'.
     eng::Color selectedColor = eng::Color::White();

@@ -3,6 +3,7 @@
 #include "FrameworkUiFixture.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiAutomation.h"
 #include "framework/ui/VeyMagneticInfiniteScroll.h"
 
 using eng::GameObject;
@@ -10,7 +11,7 @@ using eng::RectTransform;
 
 namespace {
 
-/// Four labelled entries 100 high through a selection point at the view's centre.
+/// Four labelled entries 100 apart, the first on the selection point at the view's centre.
 class MagneticScrollTest : public FrameworkUiFixture {
 protected:
     void SetUp() override {
@@ -27,13 +28,14 @@ protected:
         for (int i = 0; i < 4; ++i) {
             auto* item = GameObject::New("Item" + std::to_string(i), view);
             auto* rt = item->AddComponent<RectTransform>();
-            rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
+            rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100.0f * i}, {400, 100});
             auto* label = GameObject::New("Label", item);
             label->AddComponent<RectTransform>()->Stretch();
             texts.push_back(label->AddComponent<eng::Text>());
             scroll->items.push_back(rt);
         }
         scroll->pivot = RectTransform::Of(pivotObj);
+        scroll->spacing = 100;
         view->SetActive(true);
         Frames(1);
     }
@@ -62,15 +64,38 @@ TEST_F(MagneticScrollTest, TheEntryNearestThePivotTakesTheSelectedLook) {
     EXPECT_EQ(Highlighted(), 0);
     EXPECT_EQ(scroll->selectedItem.Get(), scroll->items[0].Get());
     struct Case { float offset; int nearest; };
+    float at = 0;
+    // The ring of four is 400 long: entries more than 200 from the point come round the other side.
     for (auto c : std::vector<Case>{{100, 1}, {140, 1}, {160, 2}, {290, 3}, {360, 0}, {-90, 3}}) {
-        scroll->SetOffset(c.offset);
+        scroll->ScrollBy(c.offset - at);
+        at = c.offset;
         Frames(1);
         EXPECT_EQ(Highlighted(), c.nearest) << c.offset;
+        EXPECT_EQ(scroll->selectedItem.Get(), scroll->items[c.nearest].Get()) << c.offset;
     }
 }
 
+TEST_F(MagneticScrollTest, AReleasedDragGlidesOntoTheNearestEntryAndTheHighlightFollows) {
+    EXPECT_TRUE(eng::UiAutomation::Drag(view, {0, -130}));  // upward on the screen
+    Frames(1);
+    EXPECT_TRUE(scroll->IsSnapping());
+    float mid = scroll->items[1]->anchoredPosition.y;
+    EXPECT_GT(mid, 0);
+    EXPECT_LT(mid, 30);
+    RunFor(0.3);
+    EXPECT_FALSE(scroll->IsSnapping());
+    EXPECT_NEAR(scroll->items[1]->anchoredPosition.y, 0, 1e-3);
+    EXPECT_EQ(Highlighted(), 1);
+
+    eng::UiAutomation::Drag(view, {0, -220});  // on past the end of the ring
+    RunFor(0.3);
+    EXPECT_NEAR(scroll->items[3]->anchoredPosition.y, 0, 1e-3);
+    EXPECT_NEAR(scroll->items[0]->anchoredPosition.y, -100, 1e-3) << "the first entry came round below";
+    EXPECT_EQ(Highlighted(), 3);
+}
+
 TEST_F(MagneticScrollTest, AnEqualDistanceKeepsTheEarlierEntry) {
-    scroll->SetOffset(50);  // entries 0 and 1 both 50 from the pivot
+    scroll->ScrollBy(50);  // entries 0 and 1 both 50 from the pivot
     Frames(1);
     EXPECT_EQ(Highlighted(), 0);
 }
