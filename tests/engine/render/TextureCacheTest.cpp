@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 #include "engine/assets/Assets.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenRenderDevice.h"
@@ -20,8 +21,9 @@ class TextureCacheTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        root_ = std::filesystem::path(POEM_BINARY_DIR) / "test-output" / "texture-cache";
-        std::filesystem::remove_all(root_);
+        // A folder of this test's own: ctest runs the tests of this suite in parallel processes.
+        dir_ = std::make_unique<TempDir>("texture_cache");
+        root_ = dir_->Path();
         std::filesystem::create_directories(root_ / "Icons");
         Assets::AddSearchRoot(root_);
         // A 3x2 green picture and a damaged one.
@@ -34,7 +36,9 @@ protected:
     void TearDown() override {
         Assets::ClearSearchRoots();
         EngineFixture::TearDown();
+        dir_.reset();
     }
+    std::unique_ptr<TempDir> dir_;
     std::filesystem::path root_;
 };
 
