@@ -68,7 +68,7 @@ Component* LayoutReadContext::ResolveComponent(const Json& ref, bool (*accept)(c
     }
     GameObject* obj = ResolveObject(ref);
     if (!obj) return nullptr;
-    std::string path = ref["ref"].get<std::string>();
+    std::string path = ref.contains("ref") ? ref["ref"].get<std::string>() : std::string("<outside>");
     const ComponentTypeInfo* type = nullptr;
     if (ref.contains("component")) {
         if (!ref["component"].is_string()) Fail("\"component\" must be a type name");

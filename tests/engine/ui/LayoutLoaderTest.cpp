@@ -199,6 +199,7 @@ TEST_F(LayoutFixture, CopiesAreDeepAndRemapInternalReferences) {
                      {"name": "Mark", "active": false, "components": [{"type": "Image", "fillAmount": 0.5}]}]}})"),
                                                    "UI/Row", root, false);
     tmpl->GetComponent<Probe>()->target = outside;  // a reference leaving the subtree stays as it is
+    auto* outsideText = outside->AddComponent<Text>();
     tmpl->Find("Name")->GetComponent<Text>()->text = "杜甫";  // live values are copied, not the file's
 
     GameObject* copy = LayoutLoader::Copy(tmpl);
@@ -215,6 +216,8 @@ TEST_F(LayoutFixture, CopiesAreDeepAndRemapInternalReferences) {
     EXPECT_EQ(probe->label.Get(), copy->Find("Name")->GetComponent<Text>()) << "internal reference remapped";
     auto* toggle = copy->GetComponent<Toggle>();
     EXPECT_TRUE(toggle->IsOn());
+    tmpl->GetComponent<Probe>()->label = outsideText;
+    EXPECT_EQ(LayoutLoader::Copy(tmpl)->GetComponent<Probe>()->label.Get(), outsideText);
     EXPECT_EQ(toggle->graphic.Get(), copy->Find("Mark")->GetComponent<Image>());
 
     // Editing the copy leaves the template alone.
