@@ -222,6 +222,28 @@ TEST_F(UiRendererTest, ChineseTextAndColourRunsProduceGlyphs) {
     EXPECT_EQ(host_->Text()->Misses(), misses);
 }
 
+TEST_F(UiRendererTest, TurnedTextIsDrawnAlongItsTurn) {
+    auto* box = Box(canvas_, "Label", {0, 0}, {800, 100});
+    auto* rt = box->GetComponent<RectTransform>();
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {540, 960};
+    rt->localEulerAngles = {0, 0, 90};  // reads from bottom to top
+    auto* label = box->AddComponent<Text>();
+    label->text = "春眠不觉晓处处闻啼鸟";
+    label->fontSize = 80;
+    label->alignment = TextAnchor::MiddleCenter;
+    Draw();
+    int inColumn = 0, outside = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) {
+            if (Device().PixelAt(x, y).r < 128) continue;
+            if (std::abs(x - 270) <= 30 && std::abs(y - 480) <= 210) ++inColumn;
+            else ++outside;
+        }
+    EXPECT_GT(inColumn, 1000);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(UiRendererTest, SdlTouchesReachTheButtonOnTop) {
     int below = 0, above = 0;
     auto* b1 = ImageBox(canvas_, "Below", {100, 100}, {400, 200}, {1, 0, 0, 1})->gameObject();
@@ -357,6 +379,10 @@ TEST(UiRendererNullTest, TheNullDeviceCountsTheUiDraws) {
     EXPECT_EQ(host->Device().Stats().frames, 1);
     EXPECT_EQ(host->Device().Stats().DrawCalls(), 3);
     EXPECT_EQ(host->Text(), nullptr);
+    // A resized output becomes the UI's screen size in the next input phase.
+    static_cast<NullRenderDevice&>(host->Device()).SetOutputSize({1080, 1920});
+    engine.StepFrame(1.0 / 60);
+    EXPECT_EQ(UiSystem::Get().ScreenSize(), Vec2(1080, 1920));
 }
 
 }  // namespace
