@@ -7,6 +7,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/NamedChildren.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SnapScrollList.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiAutomation.h"
@@ -52,6 +53,13 @@ TEST_F(UiFixture, SampleLayoutShowsEveryControlAndWorksThroughInput) {
     EXPECT_EQ(UiAutomation::ReadText(names->Get("R_Poem_Text")).substr(0, 6), "床前");
     // The toast lets touches through to what is under it.
     EXPECT_FALSE(UiAutomation::IsHittable(names->Get("R_Toast")));
+
+    auto* seasons = names->Get<SnapScrollList>("R_Seasons_SnapScrollList");
+    ASSERT_NE(seasons, nullptr);
+    EXPECT_EQ(seasons->NearestIndex(), 0);
+    UiAutomation::Drag(seasons->gameObject(), {-200, 0});
+    RunFor(0.5);
+    EXPECT_EQ(seasons->NearestIndex(), 1);
 
     auto* mark = names->Get<Animator>("R_Result_Animator");
     mark->SetInteger("State", 2);
