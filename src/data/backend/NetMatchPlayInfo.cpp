@@ -1,8 +1,7 @@
 #include "data/backend/NetMatchPlayInfo.h"
 
+#include "data/backend/NetLocalCopy.h"
 #include "engine/core/Log.h"
-#include "engine/platform/SaveStore.h"
-#include "framework/core/NetDataModels.h"
 
 NetMatchPlayInfo::NetMatchPlayInfo(std::string id, int32_t level, int32_t eloScore, int32_t totalPoemPlay,
                                    int32_t correctPoemPlay)
@@ -21,25 +20,11 @@ void NetMatchPlayInfo::ShowInfo() const {
 }
 
 bool NetMatchPlayInfo::LoadFromLocal() {
-    try {
-        // Stored fields replace this record's, the others keep their values; a value that does not fit
-        // the record changes nothing.
-        if (auto json = eng::SaveStore::Default().LoadJson(kLocalKey, NetDataModels::saveSetting())) {
-            auto loaded = *this;
-            from_json(*json, loaded);
-            *this = std::move(loaded);
-            return true;
-        }
-    } catch (const std::exception&) {
-    }
+    if (LoadLocalCopy(kLocalKey, *this)) return true;
     eng::Log::Error("NetMatchPlayInfo Load Failed!");
     return false;
 }
 
 void NetMatchPlayInfo::SaveToLocal() const {
-    try {
-        if (eng::SaveStore::Default().Save(kLocalKey, *this, NetDataModels::saveSetting())) return;
-    } catch (const std::exception&) {
-    }
-    eng::Log::Error("NetMatchPlayInfo Save Failed!");
+    if (!SaveLocalCopy(kLocalKey, *this)) eng::Log::Error("NetMatchPlayInfo Save Failed!");
 }

@@ -33,9 +33,7 @@ public:
     /// The table's instance; a destroyed one counts as absent and a fresh, empty table is made.
     static T* Inst() {
         if (T* live = _inst.Get()) return live;
-        auto* obj = eng::GameObject::New(SimpleTypeName(typeid(T)));
-        eng::GameObject::DontDestroyOnLoad(obj);
-        T* created = obj->AddComponent<T>();
+        T* created = CreatePersistentComponent<T>();
         _inst = created;
         return created;
     }

@@ -10,6 +10,14 @@
 /// The simple (unqualified) class name of T, as the singleton's object is named.
 std::string SimpleTypeName(const std::type_info& type);
 
+/// A fresh component T on a new persistent object named after T (the managers' and tables' home).
+template <class T>
+T* CreatePersistentComponent() {
+    auto* obj = eng::GameObject::New(SimpleTypeName(typeid(T)));
+    eng::GameObject::DontDestroyOnLoad(obj);
+    return obj->AddComponent<T>();
+}
+
 /// Base of the long-lived managers: one component on one persistent object of its own, created on
 /// first use of Inst(), or taken from the scene when a scene already holds one.
 template <class T>
@@ -18,9 +26,7 @@ public:
     /// The registered instance; creates it (object named after T, persistent) when there is none.
     static T* Inst() {
         if (T* live = _inst.Get()) return live;
-        auto* obj = eng::GameObject::New(SimpleTypeName(typeid(T)));
-        eng::GameObject::DontDestroyOnLoad(obj);
-        T* created = obj->AddComponent<T>();
+        T* created = CreatePersistentComponent<T>();
         _inst = created;
         created->_VeyInit();
         return created;
