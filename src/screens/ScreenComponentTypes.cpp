@@ -1,0 +1,23 @@
+#include "screens/ScreenComponentTypes.h"
+
+#include "framework/ui/FrameworkComponentTypes.h"
+#include "framework/ui/FrameworkUiTypes.h"
+#include "screens/common/UIMessagePanel.h"
+#include "screens/common/UIPopMessagePanel.h"
+
+void ScreenComponentTypes::RegisterAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    FrameworkComponentTypes::RegisterAll();
+    FrameworkUiTypes::RegisterAll();
+    auto& r = eng::ComponentRegistry::Get();
+    {
+        auto b = r.Register<UIMessagePanel>("UIMessagePanel");
+        FrameworkComponentTypes::PanelFields(b);
+    }
+    {
+        auto b = r.Register<UIPopMessagePanel>("UIPopMessagePanel");
+        FrameworkComponentTypes::PanelFields(b);
+    }
+}
