@@ -16,7 +16,7 @@
 #include "engine/render/WindowRenderDevice.h"
 #include "engine/ui/LayoutLoader.h"
 #include "framework/core/VeyEventManager.h"
-#include "framework/ui/FrameworkUiTypes.h"
+#include "screens/ScreenComponentTypes.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -64,8 +64,14 @@ int main(int argc, char** argv) {
     long frames = options->FramesToRun(view.device == "window");
     if (!screenshot.empty()) host->RequestScreenshot(screenshot, frames, true);
     VeyEventManager::Inst()->InitInstance();
-    FrameworkUiTypes::RegisterAll();  // layouts may place the framework's controls and lists
+    ScreenComponentTypes::RegisterAll();  // layouts may place the framework's controls, lists and the screens
 
+    // The first scene: the UI root with the panel manager and its layer roots, and the audio object.
+    try {
+        eng::LayoutLoader::InstantiateNow("Scenes/Main");
+    } catch (const std::exception& e) {
+        eng::Log::Error("The first scene cannot be built: {0}", e.what());
+    }
     // Until the start-up flow opens the game's screens, the UI sample is what there is to see.
     try {
         eng::LayoutLoader::InstantiateNow("UI/UISample");
