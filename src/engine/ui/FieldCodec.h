@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -169,6 +170,56 @@ struct FieldCodec<std::vector<T>> {
     static Json Write(const std::vector<T>& v, LayoutWriteContext& ctx) {
         Json out = Json::array();
         for (auto& e : v) out.push_back(FieldCodec<T>::Write(e, ctx));
+        return out;
+    }
+};
+
+/// One member of a record read by StructFieldCodec: its key in the layout and its pointer.
+template <class S, class V>
+struct StructMember {
+    const char* key;
+    V S::*member;
+};
+
+/// A codec for a plain record from its members: a JSON object with one key per member (missing keys keep
+/// the record's defaults, unknown keys fail). Use it as
+///     template <> struct FieldCodec<CompItem> : StructFieldCodec<CompItem> {
+///         static auto Members() { return std::make_tuple(StructMember<CompItem, std::string>{"Name", &CompItem::Name},
+///                                                        StructMember<CompItem, Ref<GameObject>>{"Obj", &CompItem::Obj}); }
+///     };
+template <class S>
+struct StructFieldCodec {
+    static S Read(const Json& j, LayoutReadContext& ctx) {
+        if (!j.is_object()) ctx.Fail("expected an object");
+        auto members = FieldCodec<S>::Members();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            bool known = false;
+            std::apply([&](auto&... m) { ((known = known || key == m.key), ...); }, members);
+            if (!known) ctx.Fail("unknown key \"" + key + "\"");
+        }
+        S out{};
+        std::string base = ctx.where;
+        std::apply(
+            [&](auto&... m) {
+                ((j.contains(m.key) ? (ctx.where = base + "." + m.key,
+                                       out.*(m.member) = FieldCodec<std::remove_reference_t<decltype(out.*(m.member))>>::Read(j[m.key], ctx),
+                                       0)
+                                    : 0),
+                 ...);
+            },
+            members);
+        ctx.where = base;
+        return out;
+    }
+    static Json Write(const S& v, LayoutWriteContext& ctx) {
+        Json out = Json::object();
+        auto members = FieldCodec<S>::Members();
+        std::apply(
+            [&](const auto&... m) {
+                ((out[m.key] = FieldCodec<std::remove_cv_t<std::remove_reference_t<decltype(v.*(m.member))>>>::Write(v.*(m.member), ctx)), ...);
+            },
+            members);
         return out;
     }
 };

@@ -175,8 +175,9 @@ Json WriteObject(GameObject* obj, LayoutWriteContext& ctx, const std::string& fi
         if (!c->IsAlive()) continue;
         const ComponentTypeInfo* info = registry.FindFor(*c);
         if (!info) {
+            const Component& unknown = *c;
             throw LayoutError(file, obj->Path(),
-                              std::string("component type ") + typeid(*c).name() + " is not registered");
+                              std::string("component type ") + typeid(unknown).name() + " is not registered");
         }
         Json cj = Json::object();
         cj["type"] = info->name;

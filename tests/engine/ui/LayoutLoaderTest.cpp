@@ -31,6 +31,31 @@ protected:
     }
 };
 
+/// A game record with a reference, read and written by its members.
+struct Entry {
+    std::string name;
+    int weight = 1;
+    Ref<GameObject> obj;
+};
+
+}  // namespace
+
+template <>
+struct eng::FieldCodec<Entry> : eng::StructFieldCodec<Entry> {
+    static auto Members() {
+        return std::make_tuple(StructMember<Entry, std::string>{"name", &Entry::name},
+                               StructMember<Entry, int>{"weight", &Entry::weight},
+                               StructMember<Entry, Ref<GameObject>>{"obj", &Entry::obj});
+    }
+};
+
+namespace {
+
+class Registry : public Component {
+public:
+    std::vector<Entry> entries;
+};
+
 class LayoutFixture : public UiFixture {
 protected:
     void SetUp() override {
@@ -41,6 +66,7 @@ protected:
             .Field("level", &Probe::level)
             .Field("target", &Probe::target)
             .Field("label", &Probe::label);
+        ComponentRegistry::Get().Register<Registry>("Registry").Field("entries", &Registry::entries);
     }
     void TearDown() override {
         Assets::ClearSearchRoots();
@@ -258,4 +284,22 @@ TEST_F(LayoutFixture, AssetsInstantiateByAddressBuildsThroughTheLoader) {
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->GetParent(), root);
     EXPECT_EQ(panel->Find("Box/Msg")->GetComponent<Text>()->text, "你好");
+}
+
+TEST_F(LayoutFixture, RecordFieldsReadByTheirMembersAndSurviveCopies) {
+    auto* root = LayoutLoader::InstantiateDocument(Json::parse(R"({"root": {"name": "R", "components": [
+        {"type": "Registry", "entries": [{"name": "a", "obj": {"ref": "Child"}}, {"name": "b", "weight": 5}]}],
+        "children": [{"name": "Child"}]}})"),
+                                                   "UI/R", nullptr, false);
+    auto& entries = root->GetComponent<Registry>()->entries;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].obj.Get(), root->Find("Child"));
+    EXPECT_EQ(entries[0].weight, 1);
+    EXPECT_EQ(entries[1].weight, 5);
+    auto* copy = LayoutLoader::Copy(root);
+    EXPECT_EQ(copy->GetComponent<Registry>()->entries[0].obj.Get(), copy->Find("Child"));
+    EXPECT_EQ(ErrorOf(R"({"root": {"name": "R", "components": [{"type": "Registry", "entries": [{"nam": "a"}]}]}})"),
+              "UI/Case: R [Registry.entries][0]: unknown key \"nam\"");
+    EXPECT_EQ(ErrorOf(R"({"root": {"name": "R", "components": [{"type": "Registry", "entries": [{"weight": "x"}]}]}})"),
+              "UI/Case: R [Registry.entries][0].weight: expected a number");
 }
