@@ -319,9 +319,10 @@ TEST_F(UIManagerTest, CloseSelfWithAFadeBlocksInputAtOnceAndClosesAfterTheFade) 
     float mid = panel->transGroup->alpha;
     EXPECT_GT(mid, 0.0f);
     EXPECT_LT(mid, 1.0f);
+    eng::Ref<RecordingPanel> held(panel);
     RunFor(0.2);
     EXPECT_TRUE(manager->uiQueue().empty());
-    EXPECT_FALSE(panel->IsAlive());
+    EXPECT_FALSE(held) << "closed and destroyed after the fade";
 }
 
 TEST_F(UIManagerTest, CloseSelfWithoutAFadeClosesAtOnce) {
