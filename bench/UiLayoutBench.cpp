@@ -175,3 +175,16 @@ static void BM_Copy200ObjectSubtree(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Copy200ObjectSubtree)->Unit(benchmark::kMicrosecond);
+
+static void BM_Write200ObjectSubtree(benchmark::State& state) {
+    Scene scene;
+    GameObject* original = LayoutLoader::InstantiateDocument(Layout200(), "UI/Bench", nullptr, false);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        Json doc = LayoutLoader::Write(original);
+        bytes = doc.dump().size();
+        benchmark::DoNotOptimize(doc);
+    }
+    state.counters["jsonBytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Write200ObjectSubtree)->Unit(benchmark::kMicrosecond);

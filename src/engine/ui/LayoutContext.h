@@ -24,11 +24,22 @@ class LayoutReadContext {
 public:
     std::string file;
     GameObject* root = nullptr;  // non-owning: the instance being built
-    std::string where;           // object path and field, for errors
+    /// The place being read, for errors: object path, component type and field (set by the loader), and
+    /// where inside the field's value ("[2].name"; codecs of lists and records extend it).
+    const std::string* objectPath = nullptr;
+    const std::string* typeName = nullptr;
+    const std::string* fieldName = nullptr;
+    std::string where;
     const LayoutExterns* externs = nullptr;
 
     /// Fails the load with an error naming the file and the current place.
-    [[noreturn]] void Fail(const std::string& message) const { throw LayoutError(file, where, message); }
+    [[noreturn]] void Fail(const std::string& message) const { throw LayoutError(file, Place(), message); }
+    /// "Panel/Box [Text.fontSize][0]" for the current place.
+    std::string Place() const {
+        std::string place = objectPath ? *objectPath : std::string();
+        if (typeName && fieldName) place += " [" + *typeName + "." + *fieldName + "]";
+        return place + where;
+    }
     /// The object a reference names ({"ref": "A/B"}, "" for the root; {"extern": n} in copies), or nullptr
     /// for null. Fails on a dangling reference.
     GameObject* ResolveObject(const Json& ref) const;

@@ -128,20 +128,25 @@ private:
     }
 
     void ReadFields(const PendingComponent& c) {
-        for (auto& [key, value] : c.json->items()) {
+        ctx_.objectPath = &c.path;
+        ctx_.typeName = &c.type->name;
+        for (auto it = c.json->begin(); it != c.json->end(); ++it) {
+            const std::string& key = it.key();
             if (key == "type") continue;
             const ComponentFieldInfo* field = c.type->FindField(key);
-            std::string where = c.path + " [" + c.type->name + "." + key + "]";
             if (!field) Fail(c.path + " [" + c.type->name + "]", "unknown field \"" + key + "\"");
-            ctx_.where = where;
+            ctx_.fieldName = &key;
+            ctx_.where.clear();
             try {
-                field->read(*c.component, value, ctx_);
+                field->read(*c.component, *it, ctx_);
             } catch (const LayoutError&) {
                 throw;
             } catch (const std::exception& e) {
-                Fail(where, e.what());
+                ctx_.Fail(e.what());
             }
         }
+        ctx_.objectPath = ctx_.typeName = ctx_.fieldName = nullptr;
+        ctx_.where.clear();
     }
 
     void ReadNames(const Json& names, GameObject* root) {
