@@ -98,31 +98,31 @@ void Animator::Enter(const AnimatorState& state) {
         if (auto* o = obj.Get()) o->SetActive(false);
     for (auto& obj : state.activate)
         if (auto* o = obj.Get()) o->SetActive(true);
-    for (auto& spec : state.tweens) {
-        Component* target = spec.target.Get();
+    for (auto& plan : state.tweens) {
+        Component* target = plan.target.Get();
         if (!target) continue;
         Tween tween;
-        if (spec.property == AnimatedProperty::Alpha) {
+        if (plan.property == AnimatedProperty::Alpha) {
             if (auto* g = dynamic_cast<CanvasGroup*>(target)) {
-                if (spec.hasFrom) g->alpha = spec.from.x;
-                tween = Tween::Fade(g, spec.to.x, spec.duration);
+                if (plan.hasFrom) g->alpha = plan.from.x;
+                tween = Tween::Fade(g, plan.to.x, plan.duration);
             } else if (auto* gr = dynamic_cast<Graphic*>(target)) {
-                if (spec.hasFrom) gr->color.a = spec.from.x;
-                tween = Tween::Fade(gr, spec.to.x, spec.duration);
+                if (plan.hasFrom) gr->color.a = plan.from.x;
+                tween = Tween::Fade(gr, plan.to.x, plan.duration);
             }
         } else if (auto* rt = dynamic_cast<RectTransform*>(target)) {
-            switch (spec.property) {
+            switch (plan.property) {
                 case AnimatedProperty::AnchoredPosition:
-                    if (spec.hasFrom) rt->SetAnchoredPosition3D(spec.from);
-                    tween = Tween::AnchorPos3D(rt, spec.to, spec.duration);
+                    if (plan.hasFrom) rt->SetAnchoredPosition3D(plan.from);
+                    tween = Tween::AnchorPos3D(rt, plan.to, plan.duration);
                     break;
                 case AnimatedProperty::Scale:
-                    if (spec.hasFrom) rt->localScale = spec.from;
-                    tween = Tween::Scale(rt, spec.to, spec.duration);
+                    if (plan.hasFrom) rt->localScale = plan.from;
+                    tween = Tween::Scale(rt, plan.to, plan.duration);
                     break;
                 case AnimatedProperty::RotationZ:
-                    if (spec.hasFrom) rt->localEulerAngles.z = spec.from.x;
-                    tween = Tween::RotateZ(rt, spec.to.x, spec.duration);
+                    if (plan.hasFrom) rt->localEulerAngles.z = plan.from.x;
+                    tween = Tween::RotateZ(rt, plan.to.x, plan.duration);
                     break;
                 case AnimatedProperty::Alpha: break;
             }
@@ -131,7 +131,7 @@ void Animator::Enter(const AnimatorState& state) {
             Log::Warning("Animator on {0}: state {1} cannot animate its target", GetGameObject().GetName(), state.name);
             continue;
         }
-        tween.SetEase(spec.ease);
+        tween.SetEase(plan.ease);
         running_.push_back(tween);
     }
 }
