@@ -34,6 +34,7 @@ void UIPanel::SetData(UIData value) {
 
 void UIPanel::OpenUI(UIData value) {
     eng::Log::Info("==== 3 UIPanel {0} OpenUI", GetGameObject().GetName());
+    if (closeRoutine_) CancelClose();
     SetUIAdaptive();
     data = std::move(value);
     OnOpen();
@@ -44,8 +45,19 @@ void UIPanel::CloseSelf() {
         if (auto* manager = UIManager::Inst()) manager->CloseUI(this);
         return;
     }
+    if (closeRoutine_) return;  // already fading out
     UIFadeOut();
-    eng::Engine::Get().StartRoutine(this, DelayedClose(eng::Ref<UIPanel>(this), transDuration));
+    closeRoutine_ = eng::Engine::Get().StartRoutine(this, DelayedClose(eng::Ref<UIPanel>(this), transDuration));
+}
+
+void UIPanel::CancelClose() {
+    eng::Engine::Get().StopRoutine(closeRoutine_);
+    closeRoutine_ = 0;
+    if (auto* group = transGroup.Get()) {
+        eng::Tween::KillAll(group);
+        group->alpha = 1;
+    }
+    if (auto* raycaster = GetGameObject().GetComponent<eng::GraphicRaycaster>()) raycaster->SetEnabled(true);
 }
 
 void UIPanel::EnableCanvas() { SetCanvasEnabled(true); }

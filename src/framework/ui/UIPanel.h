@@ -46,7 +46,11 @@ protected:
 
 private:
     void SetUIAdaptive();
+    /// A panel re-opened while it fades out stays: the fade and the pending close are called off.
+    void CancelClose();
     void UIFadeIn();
     void UIFadeOut();
     void SetCanvasEnabled(bool on);
+
+    int closeRoutine_ = 0;  // the pending delayed close, 0 when none
 };

@@ -67,6 +67,7 @@ void UIMessagePanel::Press(const std::function<void()>& action) {
     // Hold the record: the action may open the box again with another one.
     auto keep = uiData;
     if (action) action();
-    if (IsAlive()) CloseSelf();
+    // An action that showed a new message in this same box keeps the box open for it.
+    if (IsAlive() && uiData == keep) CloseSelf();
     PlaySound(Click);
 }

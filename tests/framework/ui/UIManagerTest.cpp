@@ -188,6 +188,36 @@ TEST_F(UIManagerTest, SignaturesZeroAndOneAreTwoInstances) {
     EXPECT_TRUE(zero->IsAlive());
     EXPECT_EQ(PanelOf(UIEnums::UIPrivacyPanel, 1), nullptr);
     EXPECT_EQ(manager->uiQueue().size(), 1u);
+
+    // Closing by key takes every signature.
+    UIManager::OpenPanel(UIEnums::UIPrivacyPanel, 1);
+    UIManager::OpenPanel(UIEnums::UILoadingPanel, 1);
+    ASSERT_TRUE(PumpLoaded());
+    manager->CloseUI(UIEnums::UIPrivacyPanel);
+    ASSERT_EQ(manager->uiQueue().size(), 1u);
+    EXPECT_EQ(manager->uiQueue()[0]->uiConfig.uiKey, UIEnums::UILoadingPanel);
+    Frames(1);
+    EXPECT_FALSE(zero->IsAlive());
+}
+
+TEST(UIDataTest, RecordsCompareByIdentityAndNumbersByValueAndKind) {
+    struct Record {};
+    auto a = std::make_shared<Record>();
+    auto b = std::make_shared<Record>();
+    struct Case {
+        UIData x, y;
+        bool equal;
+    };
+    const Case cases[] = {
+        {UIData(), UIData(nullptr), true},   {UIData(a), UIData(a), true},       {UIData(a), UIData(b), false},
+        {UIData(a), UIData(), false},        {UIData(std::shared_ptr<Record>()), UIData(), true},
+        {UIData(7), UIData(7), true},        {UIData(7), UIData(8), false},      {UIData(7), UIData(7.0f), false},
+        {UIData(2.5f), UIData(2.5f), true},  {UIData(2.5f), UIData(), false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].x == cases[i].y, cases[i].equal) << i;
+    EXPECT_EQ(UIData(a).As<Record>(), a);
+    EXPECT_EQ(UIData(a).As<int>(), nullptr);
+    EXPECT_EQ(UIData(3).AsFloat(), std::nullopt);
 }
 
 TEST_F(UIManagerTest, ClosingWhileLoadingBuildsAndDestroysTheArrival) {

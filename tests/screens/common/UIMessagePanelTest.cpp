@@ -116,6 +116,31 @@ TEST_F(UIMessagePanelTest, ReopeningWithANewRecordUpdatesTheSameBox) {
     EXPECT_EQ(Heard("Audio/MessagePanelOpen"), 2);
 }
 
+TEST_F(UIMessagePanelTest, ANewMessageWhileTheBoxFadesOutKeepsTheBoxOpen) {
+    // From the action itself (a retry that fails at once) and from a moment later (during the fade).
+    for (bool fromAction : {true, false}) {
+        SCOPED_TRACE(fromAction);
+        auto retry = Record("仍然无法连接", "重试", "");
+        auto first = Record("网络连接失败", "重试", "");
+        if (fromAction) first->confirmCallback = [&] { UIManager::OpenPanel(UIEnums::UIMessagePanel, 1, retry); };
+        UIMessagePanel* box = Open(first);
+        RunFor(0.2);
+        eng::UiAutomation::Click(box->R_Confirm_CommonButton->gameObject());
+        Frames(1);
+        if (!fromAction) {
+            RunFor(0.1);
+            UIManager::OpenPanel(UIEnums::UIMessagePanel, 1, retry);
+        }
+        RunFor(0.5);
+        ASSERT_TRUE(box->IsAlive());
+        EXPECT_EQ(box->R_Msg_Text->text, "仍然无法连接");
+        EXPECT_FLOAT_EQ(box->transGroup->alpha, 1.0f);
+        EXPECT_TRUE(eng::UiAutomation::IsHittable(box->R_Confirm_CommonButton->gameObject()));
+        UIManager::ClosePanel(UIEnums::UIMessagePanel, 1);
+        Frames(1);
+    }
+}
+
 TEST_F(UIMessagePanelTest, WithoutARecordItShowsAnEmptyBoxThatCanBeDismissed) {
     UIMessagePanel* box = Open(nullptr);
     ASSERT_NE(box, nullptr);
