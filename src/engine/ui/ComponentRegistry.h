@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <concepts>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,11 +12,22 @@
 
 namespace eng {
 
+namespace detail {
+/// Whether values of V can be compared with == (looking inside lists, whose == does not check).
+template <class V>
+struct Comparable : std::bool_constant<std::equality_comparable<V>> {};
+template <class E, class A>
+struct Comparable<std::vector<E, A>> : Comparable<E> {};
+}  // namespace detail
+
 /// One field a layout can set on a component, with its reader and writer.
 struct ComponentFieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, LayoutReadContext&)> read;
     std::function<Json(const Component&, LayoutWriteContext&)> write;
+    /// Whether the field still holds the value a new component starts with (copies leave such fields
+    /// out); empty when that cannot be told.
+    std::function<bool(const Component&)> isDefault;
 };
 
 /// A component type as layouts know it: its name, how to add it to an object, and its fields.
@@ -39,7 +51,8 @@ class ComponentTypeBuilder {
 public:
     explicit ComponentTypeBuilder(ComponentTypeInfo& info) : info_(&info) {}
 
-    /// A public data member (of T or a base of T).
+    /// A public data member (of T or a base of T). Copies leave it out while it equals the value of a newly
+    /// made T (one is made, off the scene, on the first copy), so T's constructor must not touch the scene.
     template <class V, class C>
     ComponentTypeBuilder& Field(std::string name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>);
@@ -51,7 +64,14 @@ public:
              },
              [member](const Component& c, LayoutWriteContext& ctx) {
                  return FieldCodec<V>::Write(static_cast<const T&>(c).*member, ctx);
-             }});
+             },
+             nullptr});
+        if constexpr (detail::Comparable<V>::value) {
+            info_->fields.back().isDefault = [member](const Component& c) {
+                static const std::shared_ptr<T> fresh = std::make_shared<T>();  // made on first copy
+                return static_cast<const T&>(c).*member == (*fresh).*member;
+            };
+        }
         return *this;
     }
     /// A value read and written through functions (state with side effects, such as a toggle's value).
@@ -64,7 +84,8 @@ public:
                                  },
                                  [get](const Component& c, LayoutWriteContext& ctx) {
                                      return FieldCodec<V>::Write(get(static_cast<const T&>(c)), ctx);
-                                 }});
+                                 },
+                                 nullptr});
         return *this;
     }
 

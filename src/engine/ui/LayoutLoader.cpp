@@ -186,7 +186,16 @@ Json WriteObject(GameObject* obj, LayoutWriteContext& ctx, const std::string& fi
         }
         Json cj = Json::object();
         cj["type"] = info->name;
-        for (auto& f : info->fields) cj[f.name] = f.write(*c, ctx);
+        for (auto& f : info->fields) {
+            bool unchanged = false;
+            try {
+                unchanged = f.isDefault && f.isDefault(*c);  // a new component starts with it anyway
+            } catch (const std::exception&) {
+                unchanged = false;
+            }
+            if (unchanged) continue;
+            cj[f.name] = f.write(*c, ctx);
+        }
         comps.push_back(std::move(cj));
     }
     j["components"] = std::move(comps);

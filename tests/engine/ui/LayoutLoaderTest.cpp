@@ -303,3 +303,22 @@ TEST_F(LayoutFixture, RecordFieldsReadByTheirMembersAndSurviveCopies) {
     EXPECT_EQ(ErrorOf(R"({"root": {"name": "R", "components": [{"type": "Registry", "entries": [{"weight": "x"}]}]}})"),
               "UI/Case: R [Registry.entries][0].weight: expected a number");
 }
+
+TEST_F(LayoutFixture, WrittenLayoutsLeaveOutWhatANewComponentHasAnyway) {
+    auto* obj = GameObject::New("Label");
+    obj->AddComponent<RectTransform>();
+    auto* text = obj->AddComponent<Text>();
+    Json doc = LayoutLoader::Write(obj);
+    const Json& fields = doc["root"]["components"][1];
+    EXPECT_EQ(fields["type"], "Text");
+    EXPECT_FALSE(fields.contains("fontSize"));
+    text->fontSize = 40;
+    text->fontStyle = FontStyle::Bold;
+    Json changed = LayoutLoader::Write(obj)["root"]["components"][1];
+    EXPECT_EQ(changed["fontSize"], 40);
+    EXPECT_EQ(changed["fontStyle"], "Bold");
+    auto* copy = LayoutLoader::Copy(obj);
+    EXPECT_EQ(copy->GetComponent<Text>()->fontSize, 40);
+    EXPECT_EQ(copy->GetComponent<Text>()->fontStyle, FontStyle::Bold);
+    EXPECT_EQ(copy->GetComponent<Text>()->lineSpacing, 1);
+}
