@@ -182,10 +182,11 @@ TEST_F(UIManagerTest, SignaturesZeroAndOneAreTwoInstances) {
     RecordingPanel* one = PanelOf(UIEnums::UIPrivacyPanel, 1);
     ASSERT_TRUE(zero && one);
     EXPECT_NE(zero, one);
+    eng::Ref<RecordingPanel> zeroRef(zero);  // a handle: the destroyed panel is freed at the end of the frame
 
     UIManager::ClosePanel(UIEnums::UIPrivacyPanel, 1);
     Frames(1);
-    EXPECT_TRUE(zero->IsAlive());
+    EXPECT_TRUE(zeroRef);
     EXPECT_EQ(PanelOf(UIEnums::UIPrivacyPanel, 1), nullptr);
     EXPECT_EQ(manager->uiQueue().size(), 1u);
 
@@ -197,7 +198,7 @@ TEST_F(UIManagerTest, SignaturesZeroAndOneAreTwoInstances) {
     ASSERT_EQ(manager->uiQueue().size(), 1u);
     EXPECT_EQ(manager->uiQueue()[0]->uiConfig.uiKey, UIEnums::UILoadingPanel);
     Frames(1);
-    EXPECT_FALSE(zero->IsAlive());
+    EXPECT_FALSE(zeroRef);
 }
 
 TEST(UIDataTest, RecordsCompareByIdentityAndNumbersByValueAndKind) {

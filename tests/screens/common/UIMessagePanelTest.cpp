@@ -69,6 +69,7 @@ TEST_F(UIMessagePanelTest, ConfirmRunsItsActionThenFadesOutThenClicks) {
     data->cancelCallback = [&] { order.push_back("cancel"); };
     box = Open(data);
     ASSERT_NE(box, nullptr);
+    eng::Ref<UIMessagePanel> boxRef(box);
     RunFor(0.2);  // the buttons start taking presses once started
 
     ASSERT_TRUE(eng::UiAutomation::Click(box->R_Confirm_CommonButton->gameObject()));
@@ -79,7 +80,7 @@ TEST_F(UIMessagePanelTest, ConfirmRunsItsActionThenFadesOutThenClicks) {
     EXPECT_EQ(manager->uiQueue().size(), 1u);  // fading out
     RunFor(0.35);
     EXPECT_TRUE(manager->uiQueue().empty());
-    EXPECT_FALSE(box->IsAlive());
+    EXPECT_FALSE(boxRef);
 }
 
 TEST_F(UIMessagePanelTest, CancelRunsOnlyItsActionAndAMissingActionStillCloses) {

@@ -51,8 +51,8 @@ TEST_F(UIPopMessagePanelTest, FiveToastsInOneFrameMakeOnePanelAndStartOnePerFram
 TEST_F(UIPopMessagePanelTest, AToastSlidesInHoldsFadesAndGoesAfterThreeSeconds) {
     UIPopMessagePanel::PopMessage("获得体力 ×5");
     ASSERT_TRUE(PumpUntil(engine(), [this] { return Toasts().size() == 1; }));
-    eng::GameObject* toast = Toasts()[0];
-    auto* rt = eng::RectTransform::Of(toast);
+    eng::Ref<eng::GameObject> toast(Toasts()[0]);
+    auto* rt = eng::RectTransform::Of(toast.Get());
     auto* group = toast->GetComponent<eng::CanvasGroup>();
     EXPECT_TRUE(toast->ActiveSelf());
     EXPECT_EQ(rt->anchoredPosition, eng::Vec2(0, UIPopMessagePanel::kStartY));
@@ -68,11 +68,11 @@ TEST_F(UIPopMessagePanelTest, AToastSlidesInHoldsFadesAndGoesAfterThreeSeconds) 
     EXPECT_GT(group->alpha, 0.0f);
     RunFor(0.85);  // 2.05 s
     EXPECT_FLOAT_EQ(group->alpha, 0.0f);
-    EXPECT_TRUE(toast->IsAlive());
+    EXPECT_TRUE(toast);
     RunFor(0.9);  // 2.95 s
-    EXPECT_TRUE(toast->IsAlive());
+    EXPECT_TRUE(toast);
     RunFor(0.1);
-    EXPECT_FALSE(toast->IsAlive());
+    EXPECT_FALSE(toast);
     EXPECT_TRUE(Toasts().empty());
     // The toast panel stays for the rest of the run.
     EXPECT_NE(UIPopMessagePanel::Inst(), nullptr);
