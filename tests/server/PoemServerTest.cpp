@@ -13,6 +13,7 @@
 #include "server/BackendService.h"
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
+#include "support/StandIn.h"
 
 namespace {
 
@@ -21,19 +22,14 @@ class PoemServerTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        server_ = std::make_unique<poemserver::PoemServer>(poemserver::ServerOptions{});
-        server_->Start();
-        GameNet::SetBaseAddressOverride(server_->BaseUrl());
+        standIn_.emplace();
+        server_ = standIn_->server.get();
         GameNet::SetUidSource([this] { return uid_; });
         GameNet::SetLangSource([this] { return lang_; });
         BaseGame::RankServerUrl.clear();
     }
     void TearDown() override {
-        server_.reset();
-        GameNet::SetBaseAddressOverride(std::nullopt);
-        GameNet::SetUidSource(nullptr);
-        GameNet::SetLangSource(nullptr);
-        BaseGame::RankServerUrl.clear();
+        standIn_.reset();
         EngineFixture::TearDown();
     }
     template <class T>
@@ -54,7 +50,8 @@ protected:
         return reply ? reply->my_rank : -100;
     }
 
-    std::unique_ptr<poemserver::PoemServer> server_;
+    std::optional<StandIn> standIn_;
+    poemserver::PoemServer* server_ = nullptr;
     std::string uid_ = "dev-1";
     std::string lang_ = "zh";
 };

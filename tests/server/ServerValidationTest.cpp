@@ -11,6 +11,7 @@
 #include "server/PoemServer.h"
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
+#include "support/StandIn.h"
 
 namespace {
 
@@ -19,9 +20,8 @@ class ServerValidationTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        server_ = std::make_unique<poemserver::PoemServer>(poemserver::ServerOptions{});
-        server_->Start();
-        GameNet::SetBaseAddressOverride(server_->BaseUrl());
+        standIn_.emplace();
+        server_ = standIn_->server.get();
         GameNet::SetUidSource([] { return std::string("dev-1"); });
         GameNet::SetLangSource([] { return std::string("zh"); });
         BaseGame::RankServerUrl = server_->BaseUrl();
@@ -33,11 +33,7 @@ protected:
         ASSERT_TRUE(Await(net->PostRankPlayEndInfo(NetRankPlayEndReqInfo{{}, "dev-1_李白", 300})));
     }
     void TearDown() override {
-        server_.reset();
-        GameNet::SetBaseAddressOverride(std::nullopt);
-        GameNet::SetUidSource(nullptr);
-        GameNet::SetLangSource(nullptr);
-        BaseGame::RankServerUrl.clear();
+        standIn_.reset();
         EngineFixture::TearDown();
     }
     template <class T>
@@ -63,7 +59,8 @@ protected:
         return s;
     }
 
-    std::unique_ptr<poemserver::PoemServer> server_;
+    std::optional<StandIn> standIn_;
+    poemserver::PoemServer* server_ = nullptr;
 };
 
 TEST_F(ServerValidationTest, BadRequestsAreRefusedAndChangeNothing) {

@@ -10,6 +10,7 @@
 #include "framework/core/VeyEventManager.h"
 #include "server/BackendService.h"
 #include "server/PoemServer.h"
+#include "support/StandIn.h"
 
 /// The player's models over small tables, a fresh data folder and the stand-in back end on loopback.
 class ModelFixture : public cfgtest::ConfigTableFixture {
@@ -18,15 +19,13 @@ protected:
         ConfigTableFixture::SetUp();
         AppConfig::Reset();
         NetDataModels::ResetForTests();
-        server = std::make_unique<poemserver::PoemServer>(poemserver::ServerOptions{});
-        server->Start();
-        GameNet::SetBaseAddressOverride(server->BaseUrl());
+        standIn_.emplace();
+        server = standIn_->server.get();
         WriteAllMinimal();
     }
     void TearDown() override {
         ConfigTableFixture::TearDown();  // quits the engine while the server still answers
-        GameNet::SetBaseAddressOverride(std::nullopt);
-        server.reset();
+        standIn_.reset();
         NetDataModels::ResetForTests();
         AppConfig::Reset();
     }
@@ -58,5 +57,6 @@ protected:
         void On(int, VeyEventParam*) { ++hits; }
     };
     std::vector<std::unique_ptr<Counter>> counters_;
-    std::unique_ptr<poemserver::PoemServer> server;
+    std::optional<StandIn> standIn_;
+    poemserver::PoemServer* server = nullptr;
 };

@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "data/backend/GameNet.h"
+#include "game/BaseGame.h"
+#include "server/PoemServer.h"
+
+/// The stand-in services on an ephemeral loopback port; the game's REST client talks to them while this
+/// lives, and every client setting a test may change is put back afterwards.
+class StandIn {
+public:
+    StandIn() : server(std::make_unique<poemserver::PoemServer>(poemserver::ServerOptions{})) {
+        server->Start();
+        GameNet::SetBaseAddressOverride(server->BaseUrl());
+    }
+    ~StandIn() {
+        server.reset();
+        GameNet::SetBaseAddressOverride(std::nullopt);
+        GameNet::SetUidSource(nullptr);
+        GameNet::SetLangSource(nullptr);
+        BaseGame::RankServerUrl.clear();
+    }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    std::unique_ptr<poemserver::PoemServer> server;
+};
