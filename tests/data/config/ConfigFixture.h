@@ -2,13 +2,10 @@
 // Small configuration files built with the generated builders, written to a private asset folder.
 #include <flatbuffers/flatbuffers.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/config/ConfigLanguage.h"
@@ -22,7 +19,9 @@
 #include "schemas/PoemConfig_generated.h"
 #include "schemas/StoreConfig_generated.h"
 #include "schemas/TitleConfig_generated.h"
+#include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace cfgtest {
 
@@ -156,8 +155,8 @@ class ConfigTableFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("poem_cfg_" + std::to_string(rd()) + std::to_string(rd()));
+        temp_.emplace("cfg");
+        dir_ = temp_->Path();
         std::filesystem::create_directories(dir_ / "ConfigBytes");
         eng::Assets::ClearSearchRoots();
         eng::Assets::AddSearchRoot(dir_);
@@ -167,8 +166,7 @@ protected:
         ConfigLanguage::SetOverride(std::nullopt);
         eng::Assets::ClearSearchRoots();
         EngineFixture::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        temp_.reset();
     }
 
     /// Writes "ConfigBytes/<name>.bytes".
@@ -183,12 +181,7 @@ protected:
     /// Runs frames until the task completes (the file read happens on a worker thread).
     template <class T>
     void Await(const eng::Task<T>& task) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!task.IsDone() && std::chrono::steady_clock::now() < deadline) {
-            Frames(1);
-            if (!task.IsDone()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        ASSERT_TRUE(task.IsDone()) << "task did not complete";
+        ASSERT_TRUE(StepUntilDone(engine(), task)) << "task did not complete";
     }
     /// Loads one table from its file and returns whether it succeeded.
     template <class Table>
@@ -206,6 +199,7 @@ protected:
         return true;
     }
 
+    std::optional<TempDir> temp_;
     std::filesystem::path dir_;
     std::string lastError;
 };

@@ -1,9 +1,6 @@
 // The configuration tables built from content/ load and hold what the game relies on.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "data/config/ConfigLanguage.h"
 #include "data/config/GameConfigTables.h"
 #include "data/config/GameModeConfigTable.h"
@@ -17,6 +14,7 @@
 #include "data/config/TitleConfigTable.h"
 #include "engine/core/Platform.h"
 #include "data/model/PoemWrapper.h"
+#include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
 #include "TableSources.h"
 
@@ -25,12 +23,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         auto task = GameConfigTables::InitTables();
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!task.IsDone() && std::chrono::steady_clock::now() < deadline) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        ASSERT_TRUE(task.IsDone());
+        ASSERT_TRUE(StepUntilDone(engine(), task, 20));
         ASSERT_FALSE(task.IsFailed()) << "the shipped tables did not load";
     }
     void TearDown() override {
