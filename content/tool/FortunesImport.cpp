@@ -25,18 +25,16 @@ std::string StripColours(std::string_view text) {
     return out;
 }
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
 // Trims ASCII white space and ideographic spaces.
 std::string_view Trim(std::string_view s) {
     auto white = [](std::string_view t, bool front) -> size_t {
         if (t.empty()) return 0;
         if (front) {
             if (t.front() == ' ' || t.front() == '\t' || t.front() == '\r') return 1;
-            if (StartsWith(t, "\u3000")) return 3;
+            if (t.starts_with("\u3000")) return 3;
         } else {
             if (t.back() == ' ' || t.back() == '\t' || t.back() == '\r') return 1;
-            if (t.size() >= 3 && t.substr(t.size() - 3) == "\u3000") return 3;
+            if (t.ends_with("\u3000")) return 3;
         }
         return 0;
     };
@@ -48,7 +46,7 @@ std::string_view Trim(std::string_view s) {
 std::string DropPrefix(std::string_view s, std::initializer_list<std::string_view> prefixes) {
     s = Trim(s);
     for (auto p : prefixes)
-        if (StartsWith(s, p)) return std::string(Trim(s.substr(p.size())));
+        if (s.starts_with(p)) return std::string(Trim(s.substr(p.size())));
     return std::string(s);
 }
 
@@ -70,13 +68,13 @@ std::string DropParenthesised(std::string_view s) {
 // "其一", "其二" ... alone on a line.
 bool IsPartHeading(std::string_view line) {
     line = Trim(line);
-    if (!StartsWith(line, "其") || line.size() <= 3) return false;
+    if (!line.starts_with("其") || line.size() <= 3) return false;
     static const std::string_view kNumerals[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
     std::string_view rest = line.substr(3);
     while (!rest.empty()) {
         bool found = false;
         for (auto n : kNumerals)
-            if (StartsWith(rest, n)) {
+            if (rest.starts_with(n)) {
                 rest.remove_prefix(n.size());
                 found = true;
                 break;
@@ -129,7 +127,7 @@ void ParseRecord(const std::vector<std::string_view>& record, std::vector<Source
     if (i + 1 >= record.size()) return;
     std::string titleLine = DropPrefix(record[i], {"题目:", "题目："});
     std::string authorLine = DropPrefix(record[i + 1], {"作者:", "作者："});
-    if (!StartsWith(titleLine, "《") || authorLine.empty()) return;
+    if (!titleLine.starts_with("《") || authorLine.empty()) return;
     size_t close = titleLine.rfind("》");
     if (close == std::string::npos) return;
     std::string title = titleLine.substr(3, close - 3);
@@ -173,7 +171,7 @@ std::vector<SourcePoem> ParseFortuneText(std::string_view raw) {
     std::vector<SourcePoem> poems;
     std::vector<std::string_view> record;
     for (auto line : Lines(text)) {
-        if (StartsWith(Trim(line), "%") && Trim(line).size() == 1) {
+        if (Trim(line) == "%") {
             ParseRecord(record, poems);
             record.clear();
         } else {

@@ -7,24 +7,10 @@
 #include <unordered_map>
 
 #include "data/model/PoemWrapper.h"
+#include "engine/render/CodePoints.h"
 
 namespace content {
 namespace {
-
-// Code points of UTF-8 text (the sources are valid UTF-8; a stray byte counts as itself).
-std::vector<char32_t> CodePoints(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-        if (i + static_cast<size_t>(n) > s.size()) n = 1;
-        char32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<size_t>(n);
-    }
-    return out;
-}
 
 bool IsHan(char32_t c) {
     return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x2FA1F) ||
@@ -99,12 +85,12 @@ std::vector<BuiltPoem> SelectPoems(const std::vector<SourcePoem>& sources, PoemS
     long total = 0;
     std::vector<std::vector<char32_t>> han(poems.size());
     for (size_t i = 0; i < poems.size(); ++i) {
-        for (char32_t c : CodePoints(poems[i].content))
-            if (IsHan(c)) {
-                han[i].push_back(c);
-                ++freq[c];
-                ++total;
-            }
+        eng::CodePoints::ForEach(poems[i].content, [&](char32_t c) {
+            if (!IsHan(c)) return;
+            han[i].push_back(c);
+            ++freq[c];
+            ++total;
+        });
     }
     std::vector<double> rarity(poems.size()), length(poems.size());
     for (size_t i = 0; i < poems.size(); ++i) {

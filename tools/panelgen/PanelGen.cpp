@@ -52,7 +52,7 @@ public:
         auto it = headers_.find(type);
         if (it == headers_.end()) return {};
         for (auto& h : it->second)
-            if (h.rfind("engine/ui/", 0) == 0) return h;
+            if (h.starts_with("engine/ui/")) return h;
         return it->second.front();
     }
 
@@ -68,17 +68,13 @@ std::string ReadFile(const fs::path& path) {
     return ss.str();
 }
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 /// The screen component on the layout's root, or empty when the layout is not a screen of its own.
 std::string ScreenType(const Json& root) {
     if (!root.contains("components") || !root["components"].is_array()) return {};
     for (auto& c : root["components"]) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
         std::string type = c["type"].get<std::string>();
-        if (type != "UIPanel" && type.rfind("UI", 0) == 0 && EndsWith(type, "Panel")) return type;
+        if (type != "UIPanel" && type.starts_with("UI") && type.ends_with("Panel")) return type;
     }
     return {};
 }
@@ -122,7 +118,7 @@ Generated Describe(const fs::path& layout, const Json& doc, const std::string& s
                 std::string header = types.Header(type);
                 if (header.empty()) fail("no header " + type + ".h under the source folder declares its type");
                 g.headers.insert(header);
-                f.cppType = (header.rfind("engine/", 0) == 0 ? "eng::" : "") + type;
+                f.cppType = (header.starts_with("engine/") ? "eng::" : "") + type;
             }
         }
         g.fields.push_back(f);
@@ -190,7 +186,7 @@ int Run(int argc, char** argv) {
     // Bases of layouts that are gone go too.
     for (auto& entry : fs::directory_iterator(out)) {
         std::string name = entry.path().filename().string();
-        if (EndsWith(name, "Base.h") && !written.count(name)) fs::remove(entry.path());
+        if (name.ends_with("Base.h") && !written.count(name)) fs::remove(entry.path());
     }
     if (!stamp.empty()) std::ofstream(stamp) << written.size() << " panel bases\n";
     return 0;
