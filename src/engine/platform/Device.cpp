@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/crypto/Hex.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
 
@@ -45,12 +46,7 @@ std::string Device::UniqueIdentifier() {
         Log::Error("Device id: the system random generator failed");
         return cachedId;
     }
-    static const char* digits = "0123456789abcdef";
-    std::string id;
-    for (unsigned char c : raw) {
-        id.push_back(digits[c >> 4]);
-        id.push_back(digits[c & 15]);
-    }
+    const std::string id = Hex::Encode(raw);
     AtomicFile::RemoveStaleTemps(path);
     if (!AtomicFile::Write(path, id + "\n", error)) {
         // Still one id for the whole run; the next run tries to keep one again.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/crypto/Base64.h"
+#include "engine/crypto/Hex.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
 
@@ -32,29 +33,6 @@ constexpr int kMinIterations = 1000;
 constexpr int kMaxIterations = 10000000;
 
 using Bytes = std::string;  // raw bytes
-
-std::string Hex(std::string_view bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
-
-std::optional<Bytes> Unhex(std::string_view hex) {
-    if (hex.size() % 2) return std::nullopt;
-    Bytes out(hex.size() / 2, '\0');
-    for (size_t i = 0; i < out.size(); ++i) {
-        unsigned v = 0;
-        auto [p, ec] = std::from_chars(hex.data() + 2 * i, hex.data() + 2 * i + 2, v, 16);
-        if (ec != std::errc() || p != hex.data() + 2 * i + 2) return std::nullopt;
-        out[i] = static_cast<char>(v);
-    }
-    return out;
-}
 
 Bytes Sha256(std::string_view data) {
     unsigned char md[SHA256_DIGEST_LENGTH];
@@ -108,7 +86,7 @@ const Keys& DeriveKeys(const std::string& password, std::string_view salt, int i
 }
 
 std::string PasswordCheck(const Keys& keys) {
-    return Hex(keys.check.substr(0, kCheckHex / 2));
+    return Hex::Encode(keys.check.substr(0, kCheckHex / 2));
 }
 
 std::string AssociatedData(const std::string& key) {
@@ -195,16 +173,16 @@ std::vector<std::string_view> SplitSpaces(std::string_view line) {
 
 std::string HeaderBody(int iterations, std::string_view salt) {
     return std::string(kMagic) + " " + std::to_string(kVersion) + " " + std::to_string(iterations) + " " +
-           Hex(salt);
+           Hex::Encode(salt);
 }
 
 std::string HeaderLine(int iterations, std::string_view salt) {
     std::string body = HeaderBody(iterations, salt);
-    return body + " " + Hex(Sha256(body).substr(0, 4));
+    return body + " " + Hex::Encode(Sha256(body).substr(0, 4));
 }
 
 std::string KeyId(std::string_view salt, const std::string& key) {
-    return Hex(Sha256("poemquiz save key\n" + std::string(salt) + key));
+    return Hex::Encode(Sha256("poemquiz save key\n" + std::string(salt) + key));
 }
 
 // One entry line split into its parts; the parts view the file text.
@@ -235,9 +213,9 @@ struct SaveStore::Header {
             h.iterations > kMaxIterations) {
             return std::nullopt;
         }
-        auto salt = Unhex(parts[3]);
+        auto salt = Hex::Decode(parts[3]);
         if (!salt || salt->size() != kSaltBytes) return std::nullopt;
-        h.salt = *salt;
+        h.salt.assign(salt->begin(), salt->end());
         if (HeaderLine(h.iterations, h.salt) != line) return std::nullopt;
         return h;
     }

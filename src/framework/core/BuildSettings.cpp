@@ -4,29 +4,10 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/crypto/Hex.h"
 #include "framework/core/JsonTextResource.h"
 
 std::unique_ptr<BuildSettings> BuildSettings::_inst;
-
-namespace {
-std::optional<std::vector<uint8_t>> FromHex(std::string_view hex) {
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    if (hex.size() % 2 != 0) return std::nullopt;
-    std::vector<uint8_t> out;
-    out.reserve(hex.size() / 2);
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        int hi = digit(hex[i]), lo = digit(hex[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out.push_back(static_cast<uint8_t>(hi * 16 + lo));
-    }
-    return out;
-}
-}  // namespace
 
 BuildSettings& BuildSettings::Inst() {
     if (!_inst) _inst = Load();
@@ -54,7 +35,7 @@ std::unique_ptr<BuildSettings> BuildSettings::Load() {
         std::string hex;
         JsonTextResource::ReadString(*obj, FILE_LOAD_NAME, key, hex);
         if (hex.empty()) return;
-        if (auto parsed = FromHex(hex)) out = std::move(*parsed);
+        if (auto parsed = eng::Hex::Decode(hex)) out = std::move(*parsed);
         else eng::Log::Error("Text resource \"{0}\": \"{1}\" must be hexadecimal digits", FILE_LOAD_NAME, key);
     };
     bytes("CipherKey", settings->CipherKey);
