@@ -65,6 +65,13 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+/// The outcome of a request the client shut down before it finished.
+HttpResponse Aborted(const std::string& url) {
+    HttpResponse aborted;
+    aborted.error = "aborted: the HTTP client shut down (" + url + ")";
+    return aborted;
+}
+
 }  // namespace
 
 struct HttpClient::Impl {
@@ -85,6 +92,7 @@ struct HttpClient::Impl {
     void Run();
     void Start(Pending pending);
     void Finish(std::list<Transfer>::iterator it, CURLcode code);
+    void Release(Transfer& t);
     void Deliver(Pending& pending, HttpResponse response);
 };
 
@@ -174,13 +182,17 @@ void HttpClient::Impl::Finish(std::list<Transfer>::iterator it, CURLcode code) {
         if (t.errorBuffer[0]) response.error += std::string(": ") + t.errorBuffer;
         response.error += " (" + url + ")";
     }
+    Release(t);
+    Deliver(t.pending, std::move(response));
+    active.erase(it);
+}
+
+void HttpClient::Impl::Release(Transfer& t) {
     if (t.easy) {
         curl_multi_remove_handle(multi, t.easy);
         curl_easy_cleanup(t.easy);
     }
     curl_slist_free_all(t.headers);
-    Deliver(t.pending, std::move(response));
-    active.erase(it);
 }
 
 void HttpClient::Impl::Run() {
@@ -214,15 +226,8 @@ void HttpClient::Impl::Run() {
     // Shutting down: everything still out fails cleanly.
     while (!active.empty()) {
         Transfer& t = active.front();
-        t.errorBuffer[0] = 0;
-        HttpResponse aborted;
-        aborted.error = "aborted: the HTTP client shut down (" + t.pending.request.url + ")";
-        if (t.easy) {
-            curl_multi_remove_handle(multi, t.easy);
-            curl_easy_cleanup(t.easy);
-        }
-        curl_slist_free_all(t.headers);
-        Deliver(t.pending, std::move(aborted));
+        Release(t);
+        Deliver(t.pending, Aborted(t.pending.request.url));
         active.pop_front();
     }
     std::vector<Pending> left;
@@ -230,11 +235,7 @@ void HttpClient::Impl::Run() {
         std::lock_guard lock(mutex);
         left.swap(incoming);
     }
-    for (auto& p : left) {
-        HttpResponse aborted;
-        aborted.error = "aborted: the HTTP client shut down (" + p.request.url + ")";
-        Deliver(p, std::move(aborted));
-    }
+    for (auto& p : left) Deliver(p, Aborted(p.request.url));
 }
 
 HttpClient::HttpClient() : HttpClient(Options{}) {}
@@ -301,9 +302,7 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request) {
         }
     }
     if (!accepted) {
-        HttpResponse aborted;
-        aborted.error = "aborted: the HTTP client shut down (" + pending.request.url + ")";
-        pending.source.SetResult(std::move(aborted));
+        pending.source.SetResult(Aborted(pending.request.url));
         return task;
     }
     curl_multi_wakeup(impl_->multi);
