@@ -11,22 +11,16 @@ namespace poemserver {
 
 namespace {
 
-ServerReply Json(std::string body) {
-    ServerReply reply;
-    reply.body = std::move(body);
-    return reply;
-}
-
 /// A stored record, or an empty object for a player the back end does not know.
 template <class R>
 ServerReply RecordOrEmpty(const std::optional<R>& record) {
-    return Json(record ? netjson::ToText(*record) : "{}");
+    return ServerReply::Json(record ? netjson::ToText(*record) : "{}");
 }
 
 ServerReply Ok() {
     NetPutResult result;
     result.code = "ok";
-    return Json(netjson::ToText(result));
+    return ServerReply::Json(netjson::ToText(result));
 }
 
 int32_t Int32(int64_t v) { return static_cast<int32_t>(v); }
@@ -90,7 +84,7 @@ ServerReply BackendService::ServerInfo(const ServerRequest& request) {
     info.match_server = info_.matchServer;
     info.ios_version = info_.iosVersion;
     info.android_version = info_.androidVersion;
-    return Json(netjson::ToText(info));
+    return ServerReply::Json(netjson::ToText(info));
 }
 
 ServerReply BackendService::GetUser(const ServerRequest& request) {
@@ -123,7 +117,7 @@ ServerReply BackendService::PutUser(const ServerRequest& request) {
     NetPutUserResult result;
     result.code = "ok";
     result.items = FindItems(user.id);
-    return Json(netjson::ToText(result));
+    return ServerReply::Json(netjson::ToText(result));
 }
 
 ServerReply BackendService::PutLevel(const ServerRequest& request) {
@@ -196,7 +190,7 @@ ServerReply BackendService::Restore(const ServerRequest& request) {
     restore.match_play_info = FindMatchPlay(uid);
     restore.rank_play_info = FindRankPlay(uid);
     restore.items_info = FindItems(uid);
-    return Json(netjson::ToText(restore));
+    return ServerReply::Json(netjson::ToText(restore));
 }
 
 ServerReply BackendService::GetItems(const ServerRequest& request) {

@@ -7,6 +7,12 @@
 
 namespace poemserver {
 
+ServerReply ServerReply::Json(std::string body) {
+    ServerReply reply;
+    reply.body = std::move(body);
+    return reply;
+}
+
 ServerReply ServerReply::Error(unsigned status, const std::string& message) {
     ServerReply reply;
     reply.status = status;
