@@ -13,12 +13,6 @@ namespace {
 /// The uid part of a "uid_name" key.
 std::string UidOf(const std::string& key) { return key.substr(0, key.find('_')); }
 
-ServerReply Json(const std::string& body) {
-    ServerReply reply;
-    reply.body = body;
-    return reply;
-}
-
 }  // namespace
 
 RankService::RankService(Database& db) : db_(db) {}
@@ -42,10 +36,18 @@ int32_t RankService::Record(const std::string& lang, int32_t listType, const std
 }
 
 int32_t RankService::PositionOf(const std::string& lang, int32_t listType, const std::string& key) {
+    auto score = ScoreOf(lang, listType, key);
+    return score ? CountAbove(lang, listType, *score) : -1;
+}
+
+std::optional<int64_t> RankService::ScoreOf(const std::string& lang, int32_t listType, const std::string& key) {
     auto own = db_.Prepare("SELECT score FROM rank_list WHERE lang = ?1 AND list_type = ?2 AND key = ?3");
     own.Bind(1, lang).Bind(2, int64_t{listType}).Bind(3, key);
-    if (!own.Step()) return -1;
-    int64_t score = own.Int(0);
+    if (!own.Step()) return std::nullopt;
+    return own.Int(0);
+}
+
+int32_t RankService::CountAbove(const std::string& lang, int32_t listType, int64_t score) {
     auto above = db_.Prepare("SELECT COUNT(*) FROM rank_list WHERE lang = ?1 AND list_type = ?2 AND score > ?3");
     above.Bind(1, lang).Bind(2, int64_t{listType}).Bind(3, score);
     above.Step();
@@ -64,7 +66,7 @@ ServerReply RankService::RankPlayEnd(const ServerRequest& request) {
     validate::NonNegative(body.max_score, "max_score");
     NetRankPlayEndResInfo result;
     result.my_rank = Record(lang, kRankList, body.id, body.max_score);
-    return Json(netjson::ToText(result));
+    return ServerReply::Json(netjson::ToText(result));
 }
 
 ServerReply RankService::RankList(const ServerRequest& request) {
@@ -81,11 +83,11 @@ ServerReply RankService::RankList(const ServerRequest& request) {
     top.Bind(1, lang).Bind(2, int64_t{body.list_type}).Bind(3, int64_t{kTopEntries});
     while (top.Step()) result.list_data->emplace_back(top.Text(0), static_cast<int32_t>(top.Int(1)));
 
-    result.my_rank = PositionOf(lang, body.list_type, body.id);
-    auto own = db_.Prepare("SELECT score FROM rank_list WHERE lang = ?1 AND list_type = ?2 AND key = ?3");
-    own.Bind(1, lang).Bind(2, int64_t{body.list_type}).Bind(3, body.id);
-    result.score_value = own.Step() ? static_cast<int32_t>(own.Int(0)) : 0;
-    return Json(netjson::ToText(result));
+    // The asker's own value is looked up once and gives both the position and the value.
+    auto score = ScoreOf(lang, body.list_type, body.id);
+    result.my_rank = score ? CountAbove(lang, body.list_type, *score) : -1;
+    result.score_value = score ? static_cast<int32_t>(*score) : 0;
+    return ServerReply::Json(netjson::ToText(result));
 }
 
 }  // namespace poemserver

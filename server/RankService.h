@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "server/Database.h"
@@ -31,6 +32,10 @@ public:
 private:
     ServerReply RankPlayEnd(const ServerRequest& request);
     ServerReply RankList(const ServerRequest& request);
+    /// The key's stored value in a list, if it is listed.
+    std::optional<int64_t> ScoreOf(const std::string& lang, int32_t listType, const std::string& key);
+    /// How many entries of a list hold more than score.
+    int32_t CountAbove(const std::string& lang, int32_t listType, int64_t score);
     Database& db_;
 };
 
