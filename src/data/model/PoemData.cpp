@@ -13,12 +13,6 @@ namespace {
 
 bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
-void AppendSignsOfLength(std::vector<int>& out, int length) {
-    const auto& dict = PoemConfigTable::Inst()->lengthOfIdAndLineIndexDict;
-    auto it = dict.find(length);
-    if (it != dict.end()) out.insert(out.end(), it->second.begin(), it->second.end());
-}
-
 }  // namespace
 
 std::unique_ptr<PoemWrapper> PoemData::GetPoemWrapper(int poemId) const {
@@ -76,8 +70,11 @@ const std::vector<int>& PoemData::GetRandomSelectionSignList(int poemId, int lin
     if (total > kSampleAbove) {
         SampleChoices(candidates, total);
     } else {
+        auto append = [this](const std::vector<int>* list) {
+            if (list) selectionList.insert(selectionList.end(), list->begin(), list->end());
+        };
         // One distractor of the answer's own length whenever another sign of that length exists.
-        AppendSignsOfLength(selectionList, length);
+        append(same);
         VeyUtils::ShuffleList(selectionList);
         for (int sign : selectionList) {
             if (!Contains(resultPoemSignList, sign)) {
@@ -86,7 +83,7 @@ const std::vector<int>& PoemData::GetRandomSelectionSignList(int poemId, int lin
             }
         }
         // The rest from the same length and its neighbours.
-        for (int neighbour : NeighbourLengths(length)) AppendSignsOfLength(selectionList, neighbour);
+        for (size_t k = 1; k < candidates.size(); ++k) append(candidates[k]);
         VeyUtils::ShuffleList(selectionList);
         for (int sign : selectionList) {
             if (resultPoemSignList.size() >= 4) break;

@@ -131,29 +131,31 @@ void Engine::RunFrame(double dt) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    if (hooks_.empty()) return;
-    auto copy = hooks_;
-    for (auto& h : copy) {
-        if (h.phase != phase) continue;
-        // Skip hooks removed by an earlier hook of this pass.
-        bool present = std::any_of(hooks_.begin(), hooks_.end(), [&](const Hook& x) { return x.id == h.id; });
-        if (!present) continue;
+    // Hooks added during the pass wait for the next one; removed ones are skipped and dropped after it.
+    ++hookPasses_;
+    size_t n = hooks_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Hook& h = *hooks_[i];
+        if (h.phase != phase || h.removed) continue;
         try {
             h.fn();
         } catch (const std::exception& e) {
             Log::Error("frame hook failed: {0}", e.what());
         }
     }
+    if (--hookPasses_ == 0) std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
 int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     int id = nextHookId_++;
-    hooks_.push_back(Hook{id, phase, std::move(hook)});
+    hooks_.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(hook)}));
     return id;
 }
 
 void Engine::RemoveHook(int id) {
-    std::erase_if(hooks_, [&](const Hook& h) { return h.id == id; });
+    for (auto& h : hooks_)
+        if (h->id == id) h->removed = true;
+    if (hookPasses_ == 0) std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
 void Engine::Register(std::shared_ptr<Component> c) { components_.push_back(std::move(c)); }
@@ -430,7 +432,8 @@ void Engine::Quit() {
     EndOfFrameDestroy();
     roots_.clear();
     components_.clear();
-    hooks_.clear();
+    for (auto& h : hooks_) h->removed = true;
+    if (hookPasses_ == 0) hooks_.clear();
 }
 
 }  // namespace eng

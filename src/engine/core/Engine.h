@@ -115,6 +115,7 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
 
     void RunFrame(double now);
@@ -153,7 +154,9 @@ private:
     std::vector<std::shared_ptr<Component>> componentDestroyQueue_;
     std::vector<RoutineEntry> routines_;
     std::vector<Timer> timers_;
-    std::vector<Hook> hooks_;
+    // Owned one by one so a hook that adds another (the vector grows) keeps running from where it is.
+    std::vector<std::unique_ptr<Hook>> hooks_;
+    int hookPasses_ = 0;  // hook passes under way; removals wait for them to end
     Routine::Handle runningRoot_ = nullptr;  // the routine being stepped right now
     int nextRoutineId_ = 1;
     int nextHookId_ = 1;

@@ -166,6 +166,26 @@ TEST_F(EngineTest, TimeFollowsTheInjectedClock) {
     EXPECT_NEAR(std::chrono::duration<double>(engine().WallNow() - wall).count(), 2.0, 1e-6);
 }
 
+TEST_F(EngineTest, HooksChangedDuringAPassTakeEffectFromTheNextOne) {
+    int late = 0, added = 0;
+    int lateId = 0;
+    int selfId = 0;
+    selfId = engine().AddHook(eng::FramePhase::Tweens, [&] {
+        j.push_back("self");
+        engine().RemoveHook(selfId);  // removing itself while it runs
+        engine().RemoveHook(lateId);  // a later hook of this pass is skipped
+        engine().AddHook(eng::FramePhase::Tweens, [&] { ++added; });
+    });
+    lateId = engine().AddHook(eng::FramePhase::Tweens, [&] { ++late; });
+    Frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"self"}));
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(added, 0) << "a hook added during the pass waits for the next one";
+    Frames(1);
+    EXPECT_EQ(j.size(), 1u);
+    EXPECT_EQ(added, 1);
+}
+
 TEST_F(EngineTest, QuitCallsApplicationQuitThenDestroys) {
     eng::GameObject::New("A")->AddComponent<Probe>(&j);
     Frames(1);
