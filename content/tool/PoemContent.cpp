@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "data/model/PoemWrapper.h"
-#include "engine/render/CodePoints.h"
+#include "engine/ui/Utf8.h"
 
 namespace content {
 namespace {
@@ -85,12 +85,12 @@ std::vector<BuiltPoem> SelectPoems(const std::vector<SourcePoem>& sources, PoemS
     long total = 0;
     std::vector<std::vector<char32_t>> han(poems.size());
     for (size_t i = 0; i < poems.size(); ++i) {
-        eng::CodePoints::ForEach(poems[i].content, [&](char32_t c) {
-            if (!IsHan(c)) return;
+        for (char32_t c : eng::Utf8::Decode(poems[i].content)) {
+            if (!IsHan(c)) continue;
             han[i].push_back(c);
             ++freq[c];
             ++total;
-        });
+        }
     }
     std::vector<double> rarity(poems.size()), length(poems.size());
     for (size_t i = 0; i < poems.size(); ++i) {

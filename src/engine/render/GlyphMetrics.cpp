@@ -3,7 +3,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/render/FontLibrary.h"
-#include "engine/render/CodePoints.h"
+#include "engine/ui/Utf8.h"
 
 namespace eng {
 
@@ -37,7 +37,7 @@ bool GlyphMetrics::HasGlyph(char32_t cp) const {
 
 float GlyphMetrics::MeasureWidth(std::string_view utf8, float size, FontStyle style) const {
     float width = 0;
-    CodePoints::ForEach(utf8, [&](char32_t cp) { width += Advance(cp, size, style); });
+    for (size_t pos = 0; pos < utf8.size();) width += Advance(Utf8::Next(utf8, pos), size, style);
     return width;
 }
 

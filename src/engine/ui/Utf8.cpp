@@ -1,39 +1,36 @@
 #include "engine/ui/Utf8.h"
 
 namespace eng {
-namespace {
 
-/// Decodes one code point at i and moves i past it.
-char32_t Next(std::string_view s, size_t& i) {
-    auto b0 = static_cast<unsigned char>(s[i]);
+char32_t Utf8::Next(std::string_view text, size_t& pos) {
+    auto b0 = static_cast<unsigned char>(text[pos]);
     if (b0 < 0x80) {
-        ++i;
+        ++pos;
         return b0;
     }
-    int len = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
+    // Continuation bytes after the lead; C0, C1 and F5 to FF never start a sequence.
+    int extra = b0 >= 0xC2 && b0 < 0xE0 ? 1 : b0 >= 0xE0 && b0 < 0xF0 ? 2 : b0 >= 0xF0 && b0 < 0xF5 ? 3 : -1;
+    if (extra < 0 || pos + extra >= text.size()) {
+        ++pos;
         return 0xFFFD;
     }
-    char32_t cp = len == 2 ? b0 & 0x1F : len == 3 ? b0 & 0x0F : b0 & 0x07;
-    for (int k = 1; k < len; ++k) {
-        auto b = static_cast<unsigned char>(s[i + k]);
+    char32_t cp = b0 & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        auto b = static_cast<unsigned char>(text[pos + k]);
         if ((b & 0xC0) != 0x80) {
-            ++i;
+            ++pos;
             return 0xFFFD;
         }
         cp = (cp << 6) | (b & 0x3F);
     }
-    bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
+    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++pos;
         return 0xFFFD;
     }
-    i += len;
+    pos += extra + 1;
     return cp;
 }
-
-}  // namespace
 
 std::u32string Utf8::Decode(std::string_view text) {
     std::u32string out;
