@@ -129,8 +129,8 @@ void UiRenderer::DrawMesh(const UiMesh& mesh, const UiDrawItem& item, const Text
 void UiRenderer::DrawImage(Image& image, const UiDrawItem& item) {
     Color color = image.color * image.tint;
     if (color.a * item.groupAlpha <= 0) return;
-    UiMesh mesh = image.BuildMesh(item.rect, color);
-    if (mesh.vertices.empty()) return;
+    image.BuildMesh(item.rect, color, mesh_);
+    if (mesh_.vertices.empty()) return;
     const Sprite* shape = image.sprite.get();
     if (shape && shape->shape == SpriteShape::RoundedRect && shape->imagePath.empty() && device_.ProducesPixels() &&
         (image.type == ImageType::Simple || image.type == ImageType::Sliced) && !image.preserveAspect &&
@@ -154,7 +154,7 @@ void UiRenderer::DrawImage(Image& image, const UiDrawItem& item) {
                                       std::min(sx, sy));
         }
     }
-    DrawMesh(mesh, item, texture.get());
+    DrawMesh(mesh_, item, texture.get());
 }
 
 bool UiRenderer::DrawRoundedRect(const Sprite& sprite, const UiDrawItem& item, Color color) {
@@ -201,11 +201,11 @@ void UiRenderer::DrawRawImage(RawImage& raw, const UiDrawItem& item) {
         if (!texture) return;  // a picture that is not there yet draws nothing
         raw.textureSize = {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
     }
-    UiMesh mesh;
+    mesh_.vertices.clear();
     const Rect& r = item.rect;
     const Rect& uv = raw.uvRect;
-    mesh.AddQuad(r.Min(), r.Max(), {uv.x, uv.y}, {uv.x + uv.width, uv.y + uv.height}, color);
-    DrawMesh(mesh, item, texture.get());
+    mesh_.AddQuad(r.Min(), r.Max(), {uv.x, uv.y}, {uv.x + uv.width, uv.y + uv.height}, color);
+    DrawMesh(mesh_, item, texture.get());
 }
 
 void UiRenderer::DrawText(Text& text, const UiDrawItem& item) {

@@ -6,6 +6,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShapeTextureCache.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiMesh.h"
 
 namespace eng {
 
@@ -44,7 +45,7 @@ private:
     void DrawRawImage(RawImage& raw, const UiDrawItem& item);
     bool DrawRoundedRect(const struct Sprite& sprite, const UiDrawItem& item, Color color);
     void DrawText(Text& text, const UiDrawItem& item);
-    void DrawMesh(const struct UiMesh& mesh, const UiDrawItem& item, const Texture* texture);
+    void DrawMesh(const UiMesh& mesh, const UiDrawItem& item, const Texture* texture);
     bool DrawAsRect(const RenderVertex* quad, const Texture* texture);
     void ApplyClip(const UiDrawItem& item);
     RenderPoint ToScreen(Vec2 world) const { return {world.x, screenHeight_ - world.y}; }
@@ -57,6 +58,7 @@ private:
     std::optional<RenderRect> clip_;
     bool clipSet_ = false;
     std::vector<RenderVertex> vertices_;
+    UiMesh mesh_;  // an image's triangles, rebuilt per item into the same storage
     FrameStats stats_;
 };
 

@@ -90,6 +90,12 @@ UiMesh Image::BuildMesh() const {
 
 UiMesh Image::BuildMesh(const Rect& rect, Color vertexColor) const {
     UiMesh mesh;
+    BuildMesh(rect, vertexColor, mesh);
+    return mesh;
+}
+
+void Image::BuildMesh(const Rect& rect, Color vertexColor, UiMesh& mesh) const {
+    mesh.vertices.clear();
     Rect r = rect;
     if (preserveAspect && sprite && type != ImageType::Sliced) r = FitAspect(r, sprite->size);
     switch (type) {
@@ -122,7 +128,6 @@ UiMesh Image::BuildMesh(const Rect& rect, Color vertexColor) const {
             break;
         }
     }
-    return mesh;
 }
 
 }  // namespace eng

@@ -27,6 +27,8 @@ public:
     void SetSprite(SpritePtr s) { sprite = std::move(s); }
     /// The triangles to draw for a local rectangle, coloured with the given vertex colour.
     UiMesh BuildMesh(const Rect& rect, Color vertexColor) const;
+    /// The same into a mesh whose storage is reused (the renderer's per-frame path).
+    void BuildMesh(const Rect& rect, Color vertexColor, UiMesh& out) const;
     /// The same for the current rectangle and colour.
     UiMesh BuildMesh() const;
 };
