@@ -40,6 +40,11 @@ Rect Bounds(const Matrix2D& m, const Rect& r) {
 }  // namespace
 
 void UiDrawList::Build() {
+    // Item lists keep their storage from frame to frame.
+    for (auto& b : batches_) {
+        b.items.clear();
+        spare_.push_back(std::move(b.items));
+    }
     batches_.clear();
     Scope root;
     for (auto& obj : Engine::Get().Roots()) Visit(obj.get(), root);
@@ -66,6 +71,10 @@ void UiDrawList::Visit(GameObject* obj, const Scope& parent) {
     if (canvas) {
         if (parent.batch < 0 || canvas->overrideSorting) {
             UiCanvasBatch batch{canvas, canvas->sortingOrder, batches_.size(), {}};
+            if (!spare_.empty()) {
+                batch.items = std::move(spare_.back());
+                spare_.pop_back();
+            }
             batches_.push_back(std::move(batch));
             s.batch = static_cast<int>(batches_.size() - 1);
         }

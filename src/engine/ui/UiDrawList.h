@@ -50,6 +50,7 @@ private:
     static bool Hits(const UiDrawItem& item, Vec2 world);
 
     std::vector<UiCanvasBatch> batches_;
+    std::vector<std::vector<UiDrawItem>> spare_;  // emptied item lists of the last build, for reuse
 };
 
 }  // namespace eng
