@@ -29,7 +29,8 @@ void BM_SdlDecodeBackgroundMusic(benchmark::State& state) {
         state.SkipWithError("no SDL audio");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(eng::Audio::DecodeClip("Audio/BackgroundMusic", MusicBytes()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(eng::Audio::DecodeClip("Audio/BackgroundMusic", MusicBytes()));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(MusicBytes().size()));
     eng::Audio::Shutdown();
 }

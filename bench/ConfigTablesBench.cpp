@@ -97,7 +97,8 @@ void BM_LoadSyntheticPoemTable(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
     }
-    state.counters["poems_per_s"] = benchmark::Counter(static_cast<double>(poems), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["poems_per_s"] =
+        benchmark::Counter(static_cast<double>(poems), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_KiB"] =
         static_cast<double>(std::filesystem::file_size(dir / "ConfigBytes" / "PoemConfig.bytes")) / 1024.0;
     state.counters["peak_rss_delta_KiB"] = static_cast<double>(peakDelta);

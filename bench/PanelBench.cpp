@@ -71,7 +71,8 @@ void BM_ToastFrame(benchmark::State& state) {
     scene.PumpLoaded();
     long frame = 0;
     for (auto _ : state) {
-        if (ToastSink::Pending() == 0) UIPopMessagePanel::PopMessage("获得体力 ×" + std::to_string(++frame % 10));
+        if (ToastSink::Pending() == 0)
+            UIPopMessagePanel::PopMessage("获得体力 ×" + std::to_string(++frame % 10));
         scene.engine.StepFrame(0.15);  // 20 toasts alive at a time (each lives 3 s)
     }
 }

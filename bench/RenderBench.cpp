@@ -37,16 +37,21 @@ void SampleLayoutFrame(benchmark::State& state, const char* device) {
     eng::LayoutLoader::InstantiateNow("UI/UISample");
     engine.StepFrames(3, kFrame);  // layouts measured, textures and text runs made
     for (auto _ : state) engine.StepFrame(kFrame);
-    state.counters["drawCalls/frame"] =
-        static_cast<double>(host->Device().Stats().DrawCalls()) / static_cast<double>(host->Device().Stats().frames);
+    state.counters["drawCalls/frame"] = static_cast<double>(host->Device().Stats().DrawCalls()) /
+                                        static_cast<double>(host->Device().Stats().frames);
 }
 
-// The sample layout: panels, buttons, tabs, an input field, bars, a radial clock, stars, a clipped list, a toast.
-void BM_SampleLayoutFrame_Offscreen540x960(benchmark::State& state) { SampleLayoutFrame(state, "offscreen"); }
+// The sample layout: panels, buttons, tabs, an input field, bars, a radial clock, stars, a clipped list, a
+// toast.
+void BM_SampleLayoutFrame_Offscreen540x960(benchmark::State& state) {
+    SampleLayoutFrame(state, "offscreen");
+}
 BENCHMARK(BM_SampleLayoutFrame_Offscreen540x960)->Unit(benchmark::kMicrosecond);
 
 // The same frame on the null device: the update, layout and draw-list walk without pixels.
-void BM_SampleLayoutFrame_Null(benchmark::State& state) { SampleLayoutFrame(state, "null"); }
+void BM_SampleLayoutFrame_Null(benchmark::State& state) {
+    SampleLayoutFrame(state, "null");
+}
 BENCHMARK(BM_SampleLayoutFrame_Null)->Unit(benchmark::kMicrosecond);
 
 // Fifty texts of a poem list (36-unit Chinese lines) on one canvas.
@@ -83,7 +88,8 @@ void BM_TextRunCold_18px(benchmark::State& state) {
     eng::TextRunCache cache(*device, *fonts, 64);
     long n = 0;
     for (auto _ : state) {
-        auto* run = cache.Get("第" + std::to_string(n++) + "关 床前明月光，疑是地上霜。", 18, eng::FontStyle::Normal);
+        auto* run =
+            cache.Get("第" + std::to_string(n++) + "关 床前明月光，疑是地上霜。", 18, eng::FontStyle::Normal);
         benchmark::DoNotOptimize(run);
     }
 }

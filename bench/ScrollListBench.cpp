@@ -76,7 +76,8 @@ void BM_ScrollList_1000Rows_FramePerStep(benchmark::State& state) {
         ++frames;
     }
     state.counters["cells"] = static_cast<double>(scene.list->CellCount());
-    state.counters["fills/frame"] = static_cast<double>(scene.fills) / static_cast<double>(frames ? frames : 1);
+    state.counters["fills/frame"] =
+        static_cast<double>(scene.fills) / static_cast<double>(frames ? frames : 1);
 }
 BENCHMARK(BM_ScrollList_1000Rows_FramePerStep)->Arg(8)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 

@@ -68,25 +68,34 @@ Json Layout200() {
     Json rows = Json::array();
     for (int i = 0; i < 49; ++i) {
         Json row = {{"name", "Row" + std::to_string(i)},
-                    {"components", Json::array({{{"type", "RectTransform"}, {"anchorMin", {0, 1}}, {"anchorMax", {1, 1}},
-                                                 {"anchoredPosition", {0, -100 * i}}, {"sizeDelta", {0, 96}}},
-                                                {{"type", "Image"}, {"color", "#FFF8E8FF"}},
-                                                {{"type", "Button"},
-                                                 {"targetGraphic", {{"ref", "Rows/Row" + std::to_string(i)}, {"component", "Image"}}}}})},
+                    {"components",
+                     Json::array({{{"type", "RectTransform"},
+                                   {"anchorMin", {0, 1}},
+                                   {"anchorMax", {1, 1}},
+                                   {"anchoredPosition", {0, -100 * i}},
+                                   {"sizeDelta", {0, 96}}},
+                                  {{"type", "Image"}, {"color", "#FFF8E8FF"}},
+                                  {{"type", "Button"},
+                                   {"targetGraphic",
+                                    {{"ref", "Rows/Row" + std::to_string(i)}, {"component", "Image"}}}}})},
                     {"children", Json::array()}};
         const char* parts[] = {"Rank", "Name", "Score"};
         for (const char* p : parts)
-            row["children"].push_back({{"name", p},
-                                       {"components", Json::array({{{"type", "RectTransform"}},
-                                                                   {{"type", "Text"}, {"text", "李白"}, {"fontSize", 36}}})}});
+            row["children"].push_back(
+                {{"name", p},
+                 {"components", Json::array({{{"type", "RectTransform"}},
+                                             {{"type", "Text"}, {"text", "李白"}, {"fontSize", 36}}})}});
         rows.push_back(row);
     }
-    return {{"root", {{"name", "Panel"},
-                      {"components", Json::array({{{"type", "RectTransform"}}, {{"type", "Canvas"}}})},
-                      {"children", Json::array({{{"name", "Rows"}, {"components", Json::array({{{"type", "RectTransform"}}})},
-                                                 {"children", rows}},
-                                                {{"name", "Title"}, {"components", Json::array({{{"type", "Text"}}})}},
-                                                {{"name", "Footer"}, {"components", Json::array({{{"type", "Image"}}})}}})}}}};
+    return {{"root",
+             {{"name", "Panel"},
+              {"components", Json::array({{{"type", "RectTransform"}}, {{"type", "Canvas"}}})},
+              {"children",
+               Json::array({{{"name", "Rows"},
+                             {"components", Json::array({{{"type", "RectTransform"}}})},
+                             {"children", rows}},
+                            {{"name", "Title"}, {"components", Json::array({{{"type", "Text"}}})}},
+                            {{"name", "Footer"}, {"components", Json::array({{{"type", "Image"}}})}}})}}}};
 }
 
 size_t CountObjects(GameObject* o) {
@@ -116,7 +125,9 @@ static void BM_LayoutPassWithEveryTextChanged(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         ++n;
-        for (auto* t : texts) t->text = (n & 1) ? "春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。" : "床前明月光，疑是地上霜。";
+        for (auto* t : texts)
+            t->text =
+                (n & 1) ? "春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。" : "床前明月光，疑是地上霜。";
         list.Build();
         benchmark::DoNotOptimize(list.ItemCount());
     }

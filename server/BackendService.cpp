@@ -23,11 +23,14 @@ ServerReply Ok() {
     return ServerReply::Json(netjson::ToText(result));
 }
 
-int32_t Int32(int64_t v) { return static_cast<int32_t>(v); }
+int32_t Int32(int64_t v) {
+    return static_cast<int32_t>(v);
+}
 
 }  // namespace
 
-BackendService::BackendService(Database& db, RankService& ranks, const ServerInfoSettings& info, StartingItems start)
+BackendService::BackendService(Database& db, RankService& ranks, const ServerInfoSettings& info,
+                               StartingItems start)
     : db_(db), ranks_(ranks), info_(info), start_(start) {}
 
 void BackendService::AddRoutes(Router& router) {
@@ -106,7 +109,8 @@ ServerReply BackendService::PutUser(const ServerRequest& request) {
         .Bind(3, user.lang)
         .Run();
     // A new player gets the starting items; a returning device keeps what it had.
-    db_.Prepare("INSERT OR IGNORE INTO items (id, item_power, item_refresh, item_life) VALUES (?1, ?2, ?3, ?4)")
+    db_.Prepare(
+           "INSERT OR IGNORE INTO items (id, item_power, item_refresh, item_life) VALUES (?1, ?2, ?3, ?4)")
         .Bind(1, user.id)
         .Bind(2, int64_t{start_.power})
         .Bind(3, int64_t{start_.refresh})
@@ -162,7 +166,8 @@ ServerReply BackendService::PutMatchPlay(const ServerRequest& request) {
         .Bind(5, int64_t{match.correct_poem_play})
         .Run();
     // The match leaderboard shows registered players' ratings under their current name.
-    if (auto user = FindUser(match.id)) ranks_.RecordMatchRating(user->lang, user->id, user->name, match.eloscore);
+    if (auto user = FindUser(match.id))
+        ranks_.RecordMatchRating(user->lang, user->id, user->name, match.eloscore);
     tx.Commit();
     return Ok();
 }

@@ -32,7 +32,8 @@ struct StartingItems {
 /// statistics, level times). Per-player GETs of an unknown player answer an empty object.
 class BackendService {
 public:
-    BackendService(Database& db, RankService& ranks, const ServerInfoSettings& info, StartingItems start = {});
+    BackendService(Database& db, RankService& ranks, const ServerInfoSettings& info,
+                   StartingItems start = {});
     /// Registers every route of the back end.
     void AddRoutes(Router& router);
 

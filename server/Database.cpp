@@ -22,9 +22,13 @@ Database::Database(const std::string& path) {
     CreateSchema();
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    sqlite3_close(db_);
+}
 
-Statement Database::Prepare(std::string_view sql) { return Statement(db_, sql); }
+Statement Database::Prepare(std::string_view sql) {
+    return Statement(db_, sql);
+}
 
 void Database::Exec(const char* sql) {
     char* error = nullptr;
@@ -56,7 +60,9 @@ void Database::CreateSchema() {
     )sql");
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.Exec("BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
     if (done_) return;

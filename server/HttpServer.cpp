@@ -1,10 +1,11 @@
 #include "server/HttpServer.h"
 
+#include <optional>
+
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
-#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -19,11 +20,16 @@ namespace {
 
 Method ToMethod(http::verb verb) {
     switch (verb) {
-        case http::verb::get: return Method::Get;
-        case http::verb::put: return Method::Put;
-        case http::verb::post: return Method::Post;
-        case http::verb::delete_: return Method::Delete;
-        default: return Method::Other;
+        case http::verb::get:
+            return Method::Get;
+        case http::verb::put:
+            return Method::Put;
+        case http::verb::post:
+            return Method::Post;
+        case http::verb::delete_:
+            return Method::Delete;
+        default:
+            return Method::Other;
     }
 }
 
@@ -45,8 +51,9 @@ private:
     }
 
     void OnRead(beast::error_code ec) {
-        if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == asio::error::operation_aborted ||
-            ec == asio::error::connection_reset || ec == asio::error::eof) {
+        if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
+            ec == asio::error::operation_aborted || ec == asio::error::connection_reset ||
+            ec == asio::error::eof) {
             Shutdown();
             return;
         }
@@ -121,7 +128,9 @@ private:
 HttpServer::HttpServer(asio::io_context& io, const Router& router, Limits limits)
     : io_(io), router_(router), limits_(limits), acceptor_(io) {}
 
-HttpServer::~HttpServer() { Close(); }
+HttpServer::~HttpServer() {
+    Close();
+}
 
 unsigned short HttpServer::Listen(const std::string& host, unsigned short port) {
     tcp::endpoint endpoint(asio::ip::make_address(host), port);
@@ -150,8 +159,10 @@ const HttpServer::UpgradeHandler* HttpServer::FindUpgradeHandler(const std::stri
 void HttpServer::Accept() {
     acceptor_.async_accept(io_, [this](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
-        if (!ec) std::make_shared<Session>(std::move(socket), *this)->Start();
-        else eng::Log::Warning("poemserver: accept failed: {0}", ec.message());
+        if (!ec)
+            std::make_shared<Session>(std::move(socket), *this)->Start();
+        else
+            eng::Log::Warning("poemserver: accept failed: {0}", ec.message());
         Accept();
     });
 }

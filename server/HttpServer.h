@@ -1,15 +1,16 @@
 #pragma once
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
-#include <boost/beast/http/message.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
 
 #include "server/Router.h"
 
@@ -22,9 +23,9 @@ class HttpServer {
 public:
     /// Bounds of what one connection may send.
     struct Limits {
-        size_t maxBodyBytes = 64 * 1024;      ///< larger bodies answer 413 and change nothing
+        size_t maxBodyBytes = 64 * 1024;  ///< larger bodies answer 413 and change nothing
         size_t maxHeaderBytes = 16 * 1024;
-        size_t discardBodyBytes = 1 << 20;    ///< beyond this the connection is dropped unread
+        size_t discardBodyBytes = 1 << 20;  ///< beyond this the connection is dropped unread
         std::chrono::seconds idleTimeout{30};
     };
     using Request = boost::beast::http::request<boost::beast::http::string_body>;

@@ -1,10 +1,11 @@
 #include "server/PoemServer.h"
 
+#include <future>
+#include <thread>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
-#include <future>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "server/BackendService.h"
@@ -36,11 +37,13 @@ struct PoemServer::Impl {
         ranks->AddRoutes(router);
         backend->AddRoutes(router);
         port = http->Listen(options.host, options.port);
-        std::string hostPart = options.host.find(':') != std::string::npos ? "[" + options.host + "]" : options.host;
+        std::string hostPart =
+            options.host.find(':') != std::string::npos ? "[" + options.host + "]" : options.host;
         info.rankServer = options.rankServerUrl.empty() ? "http://" + hostPart + ":" + std::to_string(port)
                                                         : options.rankServerUrl;
-        info.matchServer = options.matchServerUrl.empty() ? "ws://" + hostPart + ":" + std::to_string(port) + "/match"
-                                                          : options.matchServerUrl;
+        info.matchServer = options.matchServerUrl.empty()
+                               ? "ws://" + hostPart + ":" + std::to_string(port) + "/match"
+                               : options.matchServerUrl;
         started = true;
         return port;
     }
@@ -51,9 +54,13 @@ PoemServer::PoemServer(ServerOptions options) : impl_(std::make_unique<Impl>()) 
     impl_->http = std::make_unique<HttpServer>(impl_->io, impl_->router, HttpServer::Limits{});
 }
 
-PoemServer::~PoemServer() { Stop(); }
+PoemServer::~PoemServer() {
+    Stop();
+}
 
-unsigned short PoemServer::Bind() { return impl_->started ? impl_->port : impl_->Open(); }
+unsigned short PoemServer::Bind() {
+    return impl_->started ? impl_->port : impl_->Open();
+}
 
 unsigned short PoemServer::Start() {
     unsigned short port = Bind();
@@ -79,16 +86,32 @@ void PoemServer::Stop() {
     impl_->io.stop();
 }
 
-unsigned short PoemServer::Port() const { return impl_->port; }
+unsigned short PoemServer::Port() const {
+    return impl_->port;
+}
 
-std::string PoemServer::BaseUrl() const { return impl_->info.rankServer; }
+std::string PoemServer::BaseUrl() const {
+    return impl_->info.rankServer;
+}
 
-BackendService& PoemServer::Backend() { return *impl_->backend; }
-HttpServer& PoemServer::Http() { return *impl_->http; }
-Router& PoemServer::GetRouter() { return impl_->router; }
-boost::asio::io_context& PoemServer::Io() { return impl_->io; }
-Database& PoemServer::Db() { return *impl_->db; }
-RankService& PoemServer::Ranks() { return *impl_->ranks; }
+BackendService& PoemServer::Backend() {
+    return *impl_->backend;
+}
+HttpServer& PoemServer::Http() {
+    return *impl_->http;
+}
+Router& PoemServer::GetRouter() {
+    return impl_->router;
+}
+boost::asio::io_context& PoemServer::Io() {
+    return impl_->io;
+}
+Database& PoemServer::Db() {
+    return *impl_->db;
+}
+RankService& PoemServer::Ranks() {
+    return *impl_->ranks;
+}
 
 void PoemServer::RunOnServer(const std::function<void()>& fn) {
     if (!impl_->thread.joinable()) {

@@ -11,7 +11,9 @@ namespace poemserver {
 namespace {
 
 /// The uid part of a "uid_name" key.
-std::string UidOf(const std::string& key) { return key.substr(0, key.find('_')); }
+std::string UidOf(const std::string& key) {
+    return key.substr(0, key.find('_'));
+}
 
 }  // namespace
 
@@ -22,7 +24,8 @@ void RankService::AddRoutes(Router& router) {
     router.Add(Method::Put, "/ranklist/{}", [this](const ServerRequest& r) { return RankList(r); });
 }
 
-int32_t RankService::Record(const std::string& lang, int32_t listType, const std::string& key, int32_t score) {
+int32_t RankService::Record(const std::string& lang, int32_t listType, const std::string& key,
+                            int32_t score) {
     db_.Prepare(
            "INSERT INTO rank_list (lang, list_type, key, uid, score) VALUES (?1, ?2, ?3, ?4, ?5) "
            "ON CONFLICT (lang, list_type, key) DO UPDATE SET score = excluded.score")
@@ -40,7 +43,8 @@ int32_t RankService::PositionOf(const std::string& lang, int32_t listType, const
     return score ? CountAbove(lang, listType, *score) : -1;
 }
 
-std::optional<int64_t> RankService::ScoreOf(const std::string& lang, int32_t listType, const std::string& key) {
+std::optional<int64_t> RankService::ScoreOf(const std::string& lang, int32_t listType,
+                                            const std::string& key) {
     auto own = db_.Prepare("SELECT score FROM rank_list WHERE lang = ?1 AND list_type = ?2 AND key = ?3");
     own.Bind(1, lang).Bind(2, int64_t{listType}).Bind(3, key);
     if (!own.Step()) return std::nullopt;
@@ -48,7 +52,8 @@ std::optional<int64_t> RankService::ScoreOf(const std::string& lang, int32_t lis
 }
 
 int32_t RankService::CountAbove(const std::string& lang, int32_t listType, int64_t score) {
-    auto above = db_.Prepare("SELECT COUNT(*) FROM rank_list WHERE lang = ?1 AND list_type = ?2 AND score > ?3");
+    auto above =
+        db_.Prepare("SELECT COUNT(*) FROM rank_list WHERE lang = ?1 AND list_type = ?2 AND score > ?3");
     above.Bind(1, lang).Bind(2, int64_t{listType}).Bind(3, score);
     above.Step();
     return static_cast<int32_t>(above.Int(0));
@@ -79,7 +84,8 @@ ServerReply RankService::RankList(const ServerRequest& request) {
     NetRankListResInfo result;
     result.list_data.emplace();
     auto top = db_.Prepare(
-        "SELECT key, score FROM rank_list WHERE lang = ?1 AND list_type = ?2 ORDER BY score DESC, key ASC LIMIT ?3");
+        "SELECT key, score FROM rank_list WHERE lang = ?1 AND list_type = ?2 ORDER BY score DESC, key ASC "
+        "LIMIT ?3");
     top.Bind(1, lang).Bind(2, int64_t{body.list_type}).Bind(3, int64_t{kTopEntries});
     while (top.Step()) result.list_data->emplace_back(top.Text(0), static_cast<int32_t>(top.Int(1)));
 

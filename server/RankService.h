@@ -27,7 +27,8 @@ public:
     /// The key's 0-based position in a list, or -1 when the key is not listed.
     int32_t PositionOf(const std::string& lang, int32_t listType, const std::string& key);
     /// Puts a player's match rating in the match list of the language.
-    void RecordMatchRating(const std::string& lang, const std::string& uid, const std::string& name, int32_t rating);
+    void RecordMatchRating(const std::string& lang, const std::string& uid, const std::string& name,
+                           int32_t rating);
 
 private:
     ServerReply RankPlayEnd(const ServerRequest& request);

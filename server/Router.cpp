@@ -16,7 +16,8 @@ ServerReply ServerReply::Json(std::string body) {
 ServerReply ServerReply::Error(unsigned status, const std::string& message) {
     ServerReply reply;
     reply.status = status;
-    reply.body = nlohmann::json{{"error", message}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    reply.body =
+        nlohmann::json{{"error", message}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return reply;
 }
 
@@ -74,8 +75,10 @@ ServerReply Router::Dispatch(Method method, std::string_view target, std::string
         for (size_t i = 0; i < parts.size() && match; ++i) {
             if (route.segments[i] == "{}") {
                 std::string decoded;
-                if (parts[i].empty() || !PercentDecode(parts[i], decoded)) match = false;
-                else params.push_back(std::move(decoded));
+                if (parts[i].empty() || !PercentDecode(parts[i], decoded))
+                    match = false;
+                else
+                    params.push_back(std::move(decoded));
             } else {
                 match = route.segments[i] == parts[i];
             }

@@ -1,12 +1,14 @@
 #include "server/ServerOptions.h"
 
-#include <boost/asio/ip/address.hpp>
 #include <charconv>
+
+#include <boost/asio/ip/address.hpp>
 
 namespace poemserver {
 
 std::string ServerOptions::Usage() {
-    return "usage: poemserver [--port N (0: any free port)] [--db PATH (default :memory:)] [--host 127.0.0.1]";
+    return "usage: poemserver [--port N (0: any free port)] [--db PATH (default :memory:)] [--host "
+           "127.0.0.1]";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {

@@ -45,7 +45,8 @@ inline const std::string& Id(const std::string& value, std::string_view what = "
 inline const std::string& Lang(const std::string& value) {
     Text(value, "language", kMaxLangBytes);
     for (char c : value) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                  c == '_';
         if (!ok) throw RequestError(400, "language code holds '" + std::string(1, c) + "'");
     }
     return value;

@@ -32,7 +32,8 @@ inline std::filesystem::path SyntheticPoemDir(int poems) {
                                                         content.c_str(), "5|5|5|5|5|5|5|5"));
     }
     b.Finish(CreatePoemConfig(b, b.CreateVector(rows)));
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.GetBufferPointer()),
-                                                static_cast<std::streamsize>(b.GetSize()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.GetBufferPointer()),
+               static_cast<std::streamsize>(b.GetSize()));
     return dir;
 }

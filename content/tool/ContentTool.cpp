@@ -3,14 +3,14 @@
 //
 //   poem_content import-fortunes --out PoemSource.json FORTUNE_FILE...
 //   poem_content build --tables DIR --poems PoemSource.json --out DIR [--report LevelPlan.json]
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "FortunesImport.h"
 #include "PoemContent.h"
@@ -33,7 +33,9 @@ void WriteFile(const fs::path& path, const void* data, size_t size) {
     }
     fs::rename(tmp, path);
 }
-void WriteText(const fs::path& path, const std::string& text) { WriteFile(path, text.data(), text.size()); }
+void WriteText(const fs::path& path, const std::string& text) {
+    WriteFile(path, text.data(), text.size());
+}
 
 // One row per line: readable and diff-friendly.
 std::string RowsText(const json& rows) {
@@ -49,16 +51,21 @@ int ImportFortunes(const std::vector<std::string>& args) {
     fs::path out;
     std::vector<fs::path> inputs;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out" && i + 1 < args.size()) out = args[++i];
-        else inputs.emplace_back(args[i]);
+        if (args[i] == "--out" && i + 1 < args.size())
+            out = args[++i];
+        else
+            inputs.emplace_back(args[i]);
     }
-    if (out.empty() || inputs.empty()) throw content::SourceError("import-fortunes needs --out FILE and input files");
+    if (out.empty() || inputs.empty())
+        throw content::SourceError("import-fortunes needs --out FILE and input files");
     json rows = json::array();
     for (const auto& in : inputs) {
         auto poems = content::ImportFortuneFile(in);
         if (poems.empty()) throw content::SourceError(in.string() + ": no poems found");
         for (const auto& p : poems)
-            rows.push_back({{"PoemName", p.title}, {"PoemAuthor", p.author}, {"PoemContent", p.content},
+            rows.push_back({{"PoemName", p.title},
+                            {"PoemAuthor", p.author},
+                            {"PoemContent", p.content},
                             {"Source", in.filename().string()}});
         std::printf("poem_content: %zu poems from %s\n", poems.size(), in.string().c_str());
     }
@@ -69,11 +76,16 @@ int ImportFortunes(const std::vector<std::string>& args) {
 int Build(const std::vector<std::string>& args) {
     fs::path tablesDir, poemsFile, outDir, report;
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--tables") tablesDir = args[i + 1];
-        else if (args[i] == "--poems") poemsFile = args[i + 1];
-        else if (args[i] == "--out") outDir = args[i + 1];
-        else if (args[i] == "--report") report = args[i + 1];
-        else throw content::SourceError("unknown option " + args[i]);
+        if (args[i] == "--tables")
+            tablesDir = args[i + 1];
+        else if (args[i] == "--poems")
+            poemsFile = args[i + 1];
+        else if (args[i] == "--out")
+            outDir = args[i + 1];
+        else if (args[i] == "--report")
+            report = args[i + 1];
+        else
+            throw content::SourceError("unknown option " + args[i]);
     }
     if (tablesDir.empty() || poemsFile.empty() || outDir.empty())
         throw content::SourceError("build needs --tables DIR --poems FILE --out DIR");
@@ -93,7 +105,8 @@ int Build(const std::vector<std::string>& args) {
         const auto& r = poemRows[i];
         auto text = [&](const char* key) {
             if (!r.contains(key) || !r[key].is_string())
-                throw content::SourceError(fmt::format("{} row {}: \"{}\" must be a text", poemsFile.string(), i + 1, key));
+                throw content::SourceError(
+                    fmt::format("{} row {}: \"{}\" must be a text", poemsFile.string(), i + 1, key));
             return r[key].get<std::string>();
         };
         poemSources.push_back({text("PoemName"), text("PoemAuthor"), text("PoemContent")});
@@ -115,13 +128,18 @@ int Build(const std::vector<std::string>& args) {
         json rows = json::array();
         for (const auto& l : levels) {
             const auto& p = poems[static_cast<size_t>(l.poemId - 1)];
-            rows.push_back({{"ID", l.levelId}, {"PoemId", l.poemId}, {"Time", l.time}, {"PoemName", p.title},
-                            {"MainDifficulty", p.mainDifficulty}, {"SideDifficulty", p.sideDifficulty}});
+            rows.push_back({{"ID", l.levelId},
+                            {"PoemId", l.poemId},
+                            {"Time", l.time},
+                            {"PoemName", p.title},
+                            {"MainDifficulty", p.mainDifficulty},
+                            {"SideDifficulty", p.sideDifficulty}});
         }
         WriteText(report, RowsText(rows));
     }
-    std::printf("poem_content: %zu poems (%d duplicates and %d without a question line dropped), %zu levels -> %s\n",
-                poems.size(), stats.duplicates, stats.withoutQuestionLine, levels.size(), outDir.string().c_str());
+    std::printf(
+        "poem_content: %zu poems (%d duplicates and %d without a question line dropped), %zu levels -> %s\n",
+        poems.size(), stats.duplicates, stats.withoutQuestionLine, levels.size(), outDir.string().c_str());
     return 0;
 }
 

@@ -14,7 +14,8 @@ std::string StripColours(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
             size_t j = i + 2;
-            while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == ';')) ++j;
+            while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == ';'))
+                ++j;
             if (j < text.size() && text[j] == 'm') {
                 i = j;
                 continue;
@@ -99,7 +100,8 @@ std::vector<std::string_view> Lines(std::string_view text) {
 // Clause marks that the quiz's cut would leave inside a half-line become the marks it cuts at: a
 // semicolon closes a sentence, a colon or an enumeration comma separates half-lines.
 std::string NormaliseMarks(std::string text) {
-    static const std::pair<std::string_view, std::string_view> kMarks[] = {{"；", "。"}, {"：", "，"}, {"、", "，"}};
+    static const std::pair<std::string_view, std::string_view> kMarks[] = {
+        {"；", "。"}, {"：", "，"}, {"、", "，"}};
     for (auto [from, to] : kMarks) {
         size_t pos = 0;
         while ((pos = text.find(from, pos)) != std::string::npos) {

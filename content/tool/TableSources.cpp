@@ -36,9 +36,11 @@ public:
             if (required) throw SourceError(fmt::format("{}: \"{}\" is missing", where_, key));
             return 0;
         }
-        if (!it->is_number_integer()) throw SourceError(fmt::format("{}: \"{}\" must be an integer", where_, key));
+        if (!it->is_number_integer())
+            throw SourceError(fmt::format("{}: \"{}\" must be an integer", where_, key));
         auto v = it->get<int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) throw SourceError(fmt::format("{}: \"{}\" is out of range", where_, key));
+        if (v < INT32_MIN || v > INT32_MAX)
+            throw SourceError(fmt::format("{}: \"{}\" is out of range", where_, key));
         return static_cast<int32_t>(v);
     }
     Offset<flatbuffers::String> Str(FlatBufferBuilder& b, const char* key) {
@@ -76,8 +78,9 @@ Bytes BuildRows(const json& rows, const std::string& where, MakeRow makeRow, Mak
 }  // namespace
 
 const std::vector<std::string>& JsonTables() {
-    static const std::vector<std::string> names = {"GameModeConfig", "ItemConfig",     "LanguageConfig", "TitleConfig",
-                                                   "StoreConfig",    "MoreGameConfig", "NickNameConfig"};
+    static const std::vector<std::string> names = {"GameModeConfig", "ItemConfig",  "LanguageConfig",
+                                                   "TitleConfig",    "StoreConfig", "MoreGameConfig",
+                                                   "NickNameConfig"};
     return names;
 }
 
@@ -182,8 +185,8 @@ Bytes BuildPoemTable(const std::vector<BuiltPoem>& poems) {
     std::vector<Offset<SinglePoemConfigData>> rows;
     rows.reserve(poems.size());
     for (const auto& p : poems)
-        rows.push_back(CreateSinglePoemConfigDataDirect(b, p.id, p.mainDifficulty, p.sideDifficulty, p.title.c_str(),
-                                                        p.author.c_str(), p.content.c_str(),
+        rows.push_back(CreateSinglePoemConfigDataDirect(b, p.id, p.mainDifficulty, p.sideDifficulty,
+                                                        p.title.c_str(), p.author.c_str(), p.content.c_str(),
                                                         JoinLengths(p.lengths).c_str()));
     b.Finish(CreatePoemConfig(b, b.CreateVector(rows)));
     return Bytes(b.GetBufferPointer(), b.GetBufferPointer() + b.GetSize());
@@ -198,14 +201,16 @@ Bytes BuildLevelTable(const std::vector<BuiltLevel>& levels) {
     return Bytes(b.GetBufferPointer(), b.GetBufferPointer() + b.GetSize());
 }
 
-std::vector<std::string> CheckContent(const std::map<std::string, json>& tables, const std::vector<BuiltPoem>& poems,
+std::vector<std::string> CheckContent(const std::map<std::string, json>& tables,
+                                      const std::vector<BuiltPoem>& poems,
                                       const std::vector<BuiltLevel>& levels) {
     std::vector<std::string> problems;
     auto ids = [&](const std::string& table) {
         std::map<int, const json*> out;
         for (const auto& row : tables.at(table)) {
             int id = row.value("ID", 0);
-            if (!out.emplace(id, &row).second) problems.push_back(fmt::format("{}: duplicate ID {}", table, id));
+            if (!out.emplace(id, &row).second)
+                problems.push_back(fmt::format("{}: duplicate ID {}", table, id));
         }
         return out;
     };
@@ -215,7 +220,8 @@ std::vector<std::string> CheckContent(const std::map<std::string, json>& tables,
     auto items = ids("ItemConfig");
     for (int id : {1001, 1002, 1003}) {
         auto it = items.find(id);
-        if (it == items.end()) problems.push_back(fmt::format("ItemConfig: item {} is missing", id));
+        if (it == items.end())
+            problems.push_back(fmt::format("ItemConfig: item {} is missing", id));
         else if (it->second->value("Icon", std::string()).empty())
             problems.push_back(fmt::format("ItemConfig: item {} has no icon", id));
     }
@@ -228,7 +234,8 @@ std::vector<std::string> CheckContent(const std::map<std::string, json>& tables,
     auto stores = ids("StoreConfig");
     for (auto& [id, row] : stores) {
         if (!texts.count(row->value("LanId", 0)))
-            problems.push_back(fmt::format("StoreConfig: pack {} names text {} that does not exist", id, row->value("LanId", 0)));
+            problems.push_back(fmt::format("StoreConfig: pack {} names text {} that does not exist", id,
+                                           row->value("LanId", 0)));
         if (!items.count(row->value("AddItemId", 0)))
             problems.push_back(fmt::format("StoreConfig: pack {} grants an unknown item", id));
     }
@@ -237,7 +244,8 @@ std::vector<std::string> CheckContent(const std::map<std::string, json>& tables,
     for (auto& [id, row] : titles)
         if (!titleScores.insert(row->value("Score", 0)).second)
             problems.push_back(fmt::format("TitleConfig: two titles share score {}", row->value("Score", 0)));
-    if (titles.empty() || *titleScores.begin() != 0) problems.push_back("TitleConfig: the first title must start at score 0");
+    if (titles.empty() || *titleScores.begin() != 0)
+        problems.push_back("TitleConfig: the first title must start at score 0");
     ids("MoreGameConfig");
     auto names = ids("NickNameConfig");
     int zh = 0, en = 0;
@@ -248,9 +256,11 @@ std::vector<std::string> CheckContent(const std::map<std::string, json>& tables,
     for (const auto& p : poems) poemIds.insert(p.id);
     for (size_t i = 0; i < levels.size(); ++i) {
         if (levels[i].levelId != static_cast<int>(i) + 1)
-            problems.push_back(fmt::format("LevelConfig: level ids must run 1..N, found {} at {}", levels[i].levelId, i + 1));
+            problems.push_back(fmt::format("LevelConfig: level ids must run 1..N, found {} at {}",
+                                           levels[i].levelId, i + 1));
         if (!poemIds.count(levels[i].poemId))
-            problems.push_back(fmt::format("LevelConfig: level {} asks poem {} that does not exist", levels[i].levelId, levels[i].poemId));
+            problems.push_back(fmt::format("LevelConfig: level {} asks poem {} that does not exist",
+                                           levels[i].levelId, levels[i].poemId));
     }
     if (levels.empty()) problems.push_back("LevelConfig: there are no levels");
     return problems;

@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "PoemContent.h"
 
@@ -35,7 +36,8 @@ const std::vector<std::string>& JsonTables();
 /// Checks what the game relies on across the tables (required ids, texts, references); returns the
 /// problems found (empty when the content is sound).
 std::vector<std::string> CheckContent(const std::map<std::string, nlohmann::json>& tables,
-                                      const std::vector<BuiltPoem>& poems, const std::vector<BuiltLevel>& levels);
+                                      const std::vector<BuiltPoem>& poems,
+                                      const std::vector<BuiltLevel>& levels);
 
 /// The language ids the game's code and screens use.
 const std::vector<int>& RequiredLanguageIds();

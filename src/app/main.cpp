@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
 #endif
 
     // The window when there is a display; otherwise the screen is drawn offscreen into a PNG file.
-    bool display = !options->headless && options->screenshotPath.empty() && eng::WindowRenderDevice::DisplayAvailable();
+    bool display =
+        !options->headless && options->screenshotPath.empty() && eng::WindowRenderDevice::DisplayAvailable();
     eng::RenderHostOptions view;
     view.device = options->RenderDeviceName(display);
     view.width = options->windowWidth;
@@ -83,8 +84,8 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!screenshot.empty()) {
         if (host->ScreenshotWritten()) {
-            std::printf("poemquiz: drew %ld frames offscreen; the screen is in %s\n", engine.GetTime().frameCount,
-                        screenshot.string().c_str());
+            std::printf("poemquiz: drew %ld frames offscreen; the screen is in %s\n",
+                        engine.GetTime().frameCount, screenshot.string().c_str());
         } else {
             std::fprintf(stderr, "poemquiz: no screenshot: %s\n",
                          host->ScreenshotError().empty() ? "the run ended before its frame"

@@ -1,6 +1,6 @@
-#include "PoemContent.h"
-
 #include <gtest/gtest.h>
+
+#include "PoemContent.h"
 
 using content::SourcePoem;
 
@@ -8,7 +8,7 @@ TEST(PoemContentTest, SelectionDropsDuplicatesAndPoemsWithoutAQuestionLine) {
     std::vector<SourcePoem> src = {
         {"春晓", "孟浩然", "春眠不觉晓，处处闻啼鸟。"},
         {"春晓（重）", "孟浩然", "春眠不觉晓， 处处闻啼鸟。\n"},  // the same single lines
-        {"一字", "某", "一，二。三！"},                         // no line of two characters
+        {"一字", "某", "一，二。三！"},                           // no line of two characters
         {"𡵓", "某", "𡵓石，山高。"},
     };
     content::PoemStats stats;
@@ -30,7 +30,9 @@ TEST(PoemContentTest, SelectionDropsDuplicatesAndPoemsWithoutAQuestionLine) {
 
 TEST(PoemContentTest, LevelsRunFromEasyToHardWithoutGaps) {
     std::vector<SourcePoem> src = {
-        {"长", "某", "天地玄黄宇宙洪荒，日月盈昃辰宿列张。寒来暑往秋收冬藏，闰余成岁律吕调阳。云腾致雨露结为霜，金生丽水玉出昆冈。"},
+        {"长", "某",
+         "天地玄黄宇宙洪荒，日月盈昃辰宿列张。寒来暑往秋收冬藏，闰余成岁律吕调阳。云腾致雨露结为霜，金生丽水"
+         "玉出昆冈。"},
         {"短", "某", "天地日月，寒来暑往。"},
         {"中", "某", "天地玄黄宇宙洪荒，日月盈昃辰宿列张。"},
     };

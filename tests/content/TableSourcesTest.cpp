@@ -1,14 +1,14 @@
-#include "TableSources.h"
-
 #include <gtest/gtest.h>
 
+#include "TableSources.h"
 #include "schemas/GameModeConfig_generated.h"
 #include "schemas/LanguageConfig_generated.h"
 
 using nlohmann::json;
 
 TEST(TableSourcesTest, RowsBecomeAVerifiedFile) {
-    auto bytes = content::BuildTable("LanguageConfig", json::parse(R"([{"ID": 10002, "Chinese": "排位榜"}])"), "t");
+    auto bytes =
+        content::BuildTable("LanguageConfig", json::parse(R"([{"ID": 10002, "Chinese": "排位榜"}])"), "t");
     flatbuffers::Verifier verifier(bytes.data(), bytes.size());
     ASSERT_TRUE(VerifyLanguageConfigBuffer(verifier));
     auto* root = GetLanguageConfig(bytes.data());
@@ -19,7 +19,10 @@ TEST(TableSourcesTest, RowsBecomeAVerifiedFile) {
 }
 
 TEST(TableSourcesTest, BadRowsAreReportedWithTheirPlace) {
-    struct Case { const char* rows; const char* message; };
+    struct Case {
+        const char* rows;
+        const char* message;
+    };
     for (auto& c : std::vector<Case>{{R"([{"ItemId": 1}])", "GameModeConfig.json row 1: \"ID\" is missing"},
                                      {R"([{"ID": 1}, {"ID": "2"}])", "row 2: \"ID\" must be an integer"},
                                      {R"([{"ID": 1, "Cost": 3}])", "unknown field \"Cost\""},

@@ -1,6 +1,6 @@
-#include "engine/render/WindowRenderDevice.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/render/WindowRenderDevice.h"
 
 namespace eng {
 namespace {

@@ -21,7 +21,8 @@ TEST_F(WindowRenderHostTest, ShowsTheSampleLayoutInAWindow) {
     ASSERT_TRUE(LayoutLoader::InstantiateNow("UI/UISample"));
     Frames(3);
     RenderSize out = host->Device().OutputSize();
-    EXPECT_EQ(UiSystem::Get().ScreenSize(), Vec2(static_cast<float>(out.width), static_cast<float>(out.height)));
+    EXPECT_EQ(UiSystem::Get().ScreenSize(),
+              Vec2(static_cast<float>(out.width), static_cast<float>(out.height)));
     EXPECT_GT(host->Device().Stats().DrawCalls(), 3 * 20);
     EXPECT_GT(host->Renderer().Stats().textRuns, 10);
     auto path = std::filesystem::path(POEM_BINARY_DIR) / "test-output" / "window-sample.png";

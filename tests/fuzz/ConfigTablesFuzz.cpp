@@ -16,8 +16,8 @@
 #include "data/config/PoemConfigTable.h"
 #include "data/config/StoreConfigTable.h"
 #include "data/config/TitleConfigTable.h"
-#include "engine/core/Log.h"
 #include "data/model/PoemWrapper.h"
+#include "engine/core/Log.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "server/HttpServer.h"
-
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <utility>
 
 #include <boost/asio/connect.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
-#include <thread>
-#include <utility>
 
+#include "server/HttpServer.h"
 #include "server/PoemServer.h"
 #include "server/Router.h"
 
@@ -20,18 +20,19 @@ using tcp = boost::asio::ip::tcp;
 /// A WebSocket path registered on the HTTP front gets the upgraded connection; plain routes still work.
 TEST(HttpServerUpgrade, HandsWebSocketUpgradesToTheRegisteredService) {
     poemserver::PoemServer server(poemserver::ServerOptions{});
-    server.Http().SetUpgradeHandler("/echo", [](beast::tcp_stream stream, poemserver::HttpServer::Request request) {
-        auto ws = std::make_shared<websocket::stream<beast::tcp_stream>>(std::move(stream));
-        ws->async_accept(request, [ws](beast::error_code ec) {
-            if (ec) return;
-            auto buffer = std::make_shared<beast::flat_buffer>();
-            ws->async_read(*buffer, [ws, buffer](beast::error_code rec, size_t) {
-                if (rec) return;
-                ws->binary(true);
-                ws->async_write(buffer->data(), [ws, buffer](beast::error_code, size_t) {});
+    server.Http().SetUpgradeHandler(
+        "/echo", [](beast::tcp_stream stream, poemserver::HttpServer::Request request) {
+            auto ws = std::make_shared<websocket::stream<beast::tcp_stream>>(std::move(stream));
+            ws->async_accept(request, [ws](beast::error_code ec) {
+                if (ec) return;
+                auto buffer = std::make_shared<beast::flat_buffer>();
+                ws->async_read(*buffer, [ws, buffer](beast::error_code rec, size_t) {
+                    if (rec) return;
+                    ws->binary(true);
+                    ws->async_write(buffer->data(), [ws, buffer](beast::error_code, size_t) {});
+                });
             });
         });
-    });
     unsigned short port = server.Start();
 
     boost::asio::io_context io;

@@ -1,16 +1,15 @@
-#include "server/PoemServer.h"
-
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "data/backend/GameNet.h"
 #include "game/BaseGame.h"
 #include "server/BackendService.h"
+#include "server/PoemServer.h"
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
 #include "support/StandIn.h"
@@ -41,7 +40,8 @@ protected:
     void Register(const std::string& uid, const std::string& name, const std::string& lang = "zh") {
         uid_ = uid;
         lang_ = lang;
-        if (BaseGame::RankServerUrl.empty()) BaseGame::RankServerUrl = Await(Net().GetServerInfo())->rank_server;
+        if (BaseGame::RankServerUrl.empty())
+            BaseGame::RankServerUrl = Await(Net().GetServerInfo())->rank_server;
         auto put = Await(Net().PutUserInfo(NetUserInfo(uid, name, lang)));
         ASSERT_TRUE(put && put->IsOk());
     }
@@ -72,7 +72,8 @@ TEST_F(PoemServerTest, NewPlayerRegistersAndIsKnownAfterwards) {
     EXPECT_FALSE(unknown->IsOk());
     auto restoreBefore = Await(Net().GetRestoreInfo());
     ASSERT_TRUE(restoreBefore);
-    EXPECT_FALSE(restoreBefore->items_info || restoreBefore->rank_play_info || restoreBefore->match_play_info);
+    EXPECT_FALSE(restoreBefore->items_info || restoreBefore->rank_play_info ||
+                 restoreBefore->match_play_info);
 
     auto put = Await(Net().PutUserInfo(NetUserInfo("dev-1", "王维", "zh")));
     ASSERT_TRUE(put);
@@ -141,7 +142,7 @@ TEST_F(PoemServerTest, RankEndAnswersZeroBasedPositionPerLanguage) {
     EXPECT_EQ(RankEnd("a_甲", 1200), 0);  // the total replaces the old one
     EXPECT_EQ(RankEnd("c_丙", 900), 1);   // ties share the better place
     lang_ = "en";
-    EXPECT_EQ(RankEnd("c_丙", 1), 0);     // another language keeps its own list
+    EXPECT_EQ(RankEnd("c_丙", 1), 0);  // another language keeps its own list
 }
 
 TEST_F(PoemServerTest, RankListGivesTopEntriesAndOwnValueForBothLists) {
@@ -180,7 +181,8 @@ TEST_F(PoemServerTest, RankListGivesTopEntriesAndOwnValueForBothLists) {
 
 TEST_F(PoemServerTest, RankListIsBoundedToTheTopEntries) {
     Register("p0", "n");
-    for (int i = 0; i < poemserver::RankService::kTopEntries + 20; ++i) RankEnd("p" + std::to_string(i) + "_n", i);
+    for (int i = 0; i < poemserver::RankService::kTopEntries + 20; ++i)
+        RankEnd("p" + std::to_string(i) + "_n", i);
     auto list = Await(Net().PostReqRankList(NetRankListReqInfo{{}, "p0_n", 1}));
     ASSERT_TRUE(list && list->list_data);
     EXPECT_EQ(list->list_data->size(), static_cast<size_t>(poemserver::RankService::kTopEntries));
@@ -190,7 +192,8 @@ TEST_F(PoemServerTest, RankListIsBoundedToTheTopEntries) {
 }
 
 TEST(PoemServerStore, FileStoreOutlivesTheProcess) {
-    auto path = std::filesystem::temp_directory_path() / ("poemserver_store_" + std::to_string(::getpid()) + ".db");
+    auto path =
+        std::filesystem::temp_directory_path() / ("poemserver_store_" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(path);
     poemserver::ServerOptions options;
     options.dbPath = path.string();
@@ -220,7 +223,8 @@ TEST(PoemServerStore, FileStoreOutlivesTheProcess) {
 
 TEST(PoemServerOptions, ParsesPortDbAndHost) {
     std::string error;
-    auto options = poemserver::ServerOptions::Parse({"--port", "18480", "--db", "x.db", "--host", "127.0.0.1"}, error);
+    auto options =
+        poemserver::ServerOptions::Parse({"--port", "18480", "--db", "x.db", "--host", "127.0.0.1"}, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->port, 18480);
     EXPECT_EQ(options->dbPath, "x.db");
@@ -229,9 +233,12 @@ TEST(PoemServerOptions, ParsesPortDbAndHost) {
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->port, 0);
     EXPECT_EQ(defaults->host, "127.0.0.1");
-    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-             {"--port"}, {"--port", "70000"}, {"--port", "12x"}, {"--host", "not-an-address"}, {"--db", ""},
-             {"--verbose"}}) {
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--port"},
+                                                                              {"--port", "70000"},
+                                                                              {"--port", "12x"},
+                                                                              {"--host", "not-an-address"},
+                                                                              {"--db", ""},
+                                                                              {"--verbose"}}) {
         EXPECT_FALSE(poemserver::ServerOptions::Parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }

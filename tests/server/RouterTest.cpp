@@ -1,9 +1,8 @@
-#include "server/Router.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "server/RequestError.h"
+#include "server/Router.h"
 
 namespace {
 
@@ -14,12 +13,16 @@ using poemserver::ServerRequest;
 
 TEST(Router, MatchesSegmentsDecodesParamsAndAnswersUnknownOnes) {
     Router router;
-    router.Add(Method::Get, "/user/{}", [](const ServerRequest& r) { return ServerReply{200, "user " + r.params[0]}; });
-    router.Add(Method::Put, "/user", [](const ServerRequest& r) { return ServerReply{200, "put " + r.body}; });
-    router.Add(Method::Put, "/bad", [](const ServerRequest&) -> ServerReply {
-        throw poemserver::RequestError(422, "no");
+    router.Add(Method::Get, "/user/{}", [](const ServerRequest& r) {
+        return ServerReply{200, "user " + r.params[0]};
     });
-    router.Add(Method::Put, "/broken", [](const ServerRequest&) -> ServerReply { throw std::runtime_error("db"); });
+    router.Add(Method::Put, "/user", [](const ServerRequest& r) {
+        return ServerReply{200, "put " + r.body};
+    });
+    router.Add(Method::Put, "/bad",
+               [](const ServerRequest&) -> ServerReply { throw poemserver::RequestError(422, "no"); });
+    router.Add(Method::Put, "/broken",
+               [](const ServerRequest&) -> ServerReply { throw std::runtime_error("db"); });
 
     struct Case {
         Method method;

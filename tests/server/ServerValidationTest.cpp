@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
-#include <utility>
 
 #include "data/backend/GameNet.h"
 #include "game/BaseGame.h"
@@ -84,7 +85,8 @@ TEST_F(ServerValidationTest, BadRequestsAreRefusedAndChangeNothing) {
         {M::Put, "/items", R"({"item_power":5})", 400},
         {M::Put, "/items", R"({"id":")" + longId + R"(","item_power":5})", 400},
         {M::Put, "/items", "{\"id\":\"dev-1\",\"item_power\":1,\"x\":\"\xff\"}", 400},
-        {M::Put, "/items", R"({"id":"dev-1","item_power":0,"pad":")" + std::string(100 * 1024, 'p') + R"("})", 413},
+        {M::Put, "/items", R"({"id":"dev-1","item_power":0,"pad":")" + std::string(100 * 1024, 'p') + R"("})",
+         413},
         {M::Put, "/user", R"({"id":"dev-1","name":"","lang":"zh"})", 400},
         {M::Put, "/user", R"({"id":"dev-1","name":"x","lang":"z h"})", 400},
         {M::Put, "/user", R"({"id":"dev-1","name":"a\u0001b","lang":"zh"})", 400},

@@ -36,18 +36,26 @@ protected:
     }
 
     /// Runs n frames of the fixed step.
-    void Frames(int n = 1) { engine_->StepFrames(n, kFrame); }
+    void Frames(int n = 1) {
+        engine_->StepFrames(n, kFrame);
+    }
     /// Runs frames until the given engine seconds have passed.
     void RunFor(double seconds) {
         int n = static_cast<int>(seconds / kFrame + 0.5);
         Frames(n < 1 ? 1 : n);
     }
 
-    eng::Engine& engine() { return *engine_; }
-    eng::ManualClock& clock() { return *clock_; }
+    eng::Engine& engine() {
+        return *engine_;
+    }
+    eng::ManualClock& clock() {
+        return *clock_;
+    }
 
     /// The test's own data folder.
-    const std::filesystem::path& dataDir() const { return dataDir_.Path(); }
+    const std::filesystem::path& dataDir() const {
+        return dataDir_.Path();
+    }
 
     TempDir dataDir_{"data"};
     eng::LogCapture log;

@@ -1,11 +1,11 @@
 #include "support/ScriptedHttpServer.h"
 
+#include <list>
 #include <utility>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <list>
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -52,7 +52,8 @@ ScriptedHttpServer::ScriptedHttpServer(Handler handler) : impl_(std::make_unique
                     r.target = std::string(req.target());
                     for (const auto& field : req) {
                         std::string name(field.name_string());
-                        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                        for (auto& c : name)
+                            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                         r.headers[name] = std::string(field.value());
                     }
                     r.body = req.body();
@@ -66,11 +67,13 @@ ScriptedHttpServer::ScriptedHttpServer(Handler handler) : impl_(std::make_unique
                     for (int waited = 0; waited < answer.delayMs && !impl_->stopping; waited += 10)
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
                     if (impl_->stopping) return;
-                    http::response<http::string_body> res{static_cast<http::status>(answer.status), req.version()};
+                    http::response<http::string_body> res{static_cast<http::status>(answer.status),
+                                                          req.version()};
                     res.set(http::field::content_type, "application/json");
                     res.keep_alive(req.keep_alive());
                     // No body is allowed with 1xx, 204 and 304.
-                    if (answer.status >= 200 && answer.status != 204 && answer.status != 304) res.body() = answer.body;
+                    if (answer.status >= 200 && answer.status != 204 && answer.status != 304)
+                        res.body() = answer.body;
                     res.prepare_payload();
                     http::write(*socket, res, rec);
                     if (rec || !req.keep_alive()) {
@@ -102,7 +105,9 @@ ScriptedHttpServer::~ScriptedHttpServer() {
     for (auto& w : workers) w.join();
 }
 
-std::string ScriptedHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string ScriptedHttpServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void ScriptedHttpServer::SetHandler(Handler handler) {
     std::lock_guard lock(impl_->mutex);

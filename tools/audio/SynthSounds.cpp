@@ -27,15 +27,21 @@ struct Noise {
     }
 };
 
-double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-int Samples(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+double MidiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+int Samples(double seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
 
 /// Adds into buf at index start (wrapping round when wrap is set, for seamless loops).
 void Mix(Buffer& buf, const Buffer& part, int start, double gain, bool wrap = false) {
     for (size_t i = 0; i < part.size(); ++i) {
         long j = start + static_cast<long>(i);
-        if (wrap) j %= static_cast<long>(buf.size());
-        else if (j >= static_cast<long>(buf.size())) break;
+        if (wrap)
+            j %= static_cast<long>(buf.size());
+        else if (j >= static_cast<long>(buf.size()))
+            break;
         buf[j] += part[i] * gain;
     }
 }
@@ -49,7 +55,7 @@ Buffer Pluck(double note, double seconds, double brightness = 1.0, double vibrat
     double phase[10] = {};
     for (size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / kRate;
-        double bend = -0.35 * std::exp(-t / 0.035);                           // semitones, settling to pitch
+        double bend = -0.35 * std::exp(-t / 0.035);  // semitones, settling to pitch
         double vib = vibrato * std::min(1.0, std::max(0.0, (t - 0.25) / 0.3)) * std::sin(2 * kPi * 5.2 * t);
         double f = f0 * std::pow(2.0, (bend + vib) / 12.0);
         double s = 0;
@@ -148,7 +154,7 @@ Buffer PopUpSound() {
 
 Buffer MessagePanelOpenSound() {
     Buffer b(Samples(0.6));
-    Mix(b, Pluck(79, 0.6, 0.7, 0, 3), 0, 0.8);             // G5
+    Mix(b, Pluck(79, 0.6, 0.7, 0, 3), 0, 0.8);              // G5
     Mix(b, Pluck(86, 0.5, 0.7, 0, 4), Samples(0.09), 0.7);  // D6
     Finish(b, 0.6);
     return b;
@@ -162,7 +168,7 @@ Buffer PoemSelectSound() {
 
 Buffer RankEndSound() {  // a right answer
     Buffer b(Samples(0.9));
-    Mix(b, Bell(88, 0.9), 0, 0.8);              // E6
+    Mix(b, Bell(88, 0.9), 0, 0.8);               // E6
     Mix(b, Bell(93, 0.78), Samples(0.12), 0.9);  // A6
     Finish(b, 0.7);
     return b;
@@ -218,10 +224,9 @@ Buffer BackgroundMusic() {
         int length;  // eighths; 0 pitch is a rest
     };
     const Note melody[] = {
-        {69, 2}, {71, 1}, {69, 1}, {66, 2}, {64, 2},  {62, 3}, {64, 1}, {66, 4},
-        {69, 2}, {74, 2}, {71, 2}, {69, 2},           {66, 3}, {64, 1}, {62, 4},
-        {71, 2}, {69, 1}, {71, 1}, {74, 2}, {76, 2},  {74, 3}, {71, 1}, {69, 4},
-        {66, 2}, {69, 2}, {64, 2}, {66, 1}, {64, 1},  {62, 6}, {0, 2},
+        {69, 2}, {71, 1}, {69, 1}, {66, 2}, {64, 2}, {62, 3}, {64, 1}, {66, 4}, {69, 2}, {74, 2},
+        {71, 2}, {69, 2}, {66, 3}, {64, 1}, {62, 4}, {71, 2}, {69, 1}, {71, 1}, {74, 2}, {76, 2},
+        {74, 3}, {71, 1}, {69, 4}, {66, 2}, {69, 2}, {64, 2}, {66, 1}, {64, 1}, {62, 6}, {0, 2},
     };
     int at = 0;
     uint32_t seed = 100;
@@ -239,7 +244,8 @@ Buffer BackgroundMusic() {
     }
     const double gliss[] = {57, 59, 62, 64, 66, 69};  // A3 B3 D4 E4 F#4 A4, the last eighth before the top
     for (int i = 0; i < 6; ++i)
-        Mix(b, Pluck(gliss[i], 0.6, 0.7, 0, seed++), Samples((kBars * 8 - 1) * kEighth + i * 0.055), 0.25, true);
+        Mix(b, Pluck(gliss[i], 0.6, 0.7, 0, seed++), Samples((kBars * 8 - 1) * kEighth + i * 0.055), 0.25,
+            true);
 
     // A little room: two feedback echoes run round the loop a few times so the tail wraps too.
     Buffer wet(b.size());
@@ -262,13 +268,28 @@ bool WriteWav(const std::filesystem::path& path, const Buffer& b) {
     std::vector<int16_t> pcm(b.size());
     for (size_t i = 0; i < b.size(); ++i)
         pcm[i] = static_cast<int16_t>(std::lround(std::clamp(b[i], -1.0, 1.0) * 32767.0));
-    auto le32 = [](std::ofstream& o, uint32_t v) { for (int i = 0; i < 4; ++i) o.put(char((v >> (8 * i)) & 0xFF)); };
-    auto le16 = [](std::ofstream& o, uint16_t v) { o.put(char(v & 0xFF)); o.put(char(v >> 8)); };
+    auto le32 = [](std::ofstream& o, uint32_t v) {
+        for (int i = 0; i < 4; ++i) o.put(char((v >> (8 * i)) & 0xFF));
+    };
+    auto le16 = [](std::ofstream& o, uint16_t v) {
+        o.put(char(v & 0xFF));
+        o.put(char(v >> 8));
+    };
     std::ofstream o(path, std::ios::binary);
     uint32_t data = static_cast<uint32_t>(pcm.size() * 2);
-    o.write("RIFF", 4); le32(o, 36 + data); o.write("WAVE", 4);
-    o.write("fmt ", 4); le32(o, 16); le16(o, 1); le16(o, 1); le32(o, kRate); le32(o, kRate * 2); le16(o, 2); le16(o, 16);
-    o.write("data", 4); le32(o, data);
+    o.write("RIFF", 4);
+    le32(o, 36 + data);
+    o.write("WAVE", 4);
+    o.write("fmt ", 4);
+    le32(o, 16);
+    le16(o, 1);
+    le16(o, 1);
+    le32(o, kRate);
+    le32(o, kRate * 2);
+    le16(o, 2);
+    le16(o, 16);
+    o.write("data", 4);
+    le32(o, data);
     for (int16_t s : pcm) le16(o, static_cast<uint16_t>(s));
     return static_cast<bool>(o);
 }
@@ -284,9 +305,15 @@ int main(int argc, char** argv) {
     };
     // Named after the effects the game plays, plus the background tune.
     const Clip clips[] = {
-        {"MessagePanelOpen", MessagePanelOpenSound}, {"ClickBack", ClickBackSound}, {"Click", ClickSound},
-        {"MatchLose", MatchLoseSound},  {"MatchWin", MatchWinSound},  {"PopUp", PopUpSound},
-        {"RankEnd", RankEndSound},      {"SoloLose", SoloLoseSound},  {"PoemSelect", PoemSelectSound},
+        {"MessagePanelOpen", MessagePanelOpenSound},
+        {"ClickBack", ClickBackSound},
+        {"Click", ClickSound},
+        {"MatchLose", MatchLoseSound},
+        {"MatchWin", MatchWinSound},
+        {"PopUp", PopUpSound},
+        {"RankEnd", RankEndSound},
+        {"SoloLose", SoloLoseSound},
+        {"PoemSelect", PoemSelectSound},
         {"BackgroundMusic", BackgroundMusic},
     };
     for (const Clip& c : clips) {

@@ -12,12 +12,13 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -84,7 +85,8 @@ std::vector<std::string> BindingNames(const Json& doc, const std::string& screen
     std::vector<std::string> names;
     if (doc.contains("names") && doc["names"].is_array())
         for (auto& n : doc["names"])
-            if (n.is_object() && n.contains("name") && n["name"].is_string()) names.push_back(n["name"].get<std::string>());
+            if (n.is_object() && n.contains("name") && n["name"].is_string())
+                names.push_back(n["name"].get<std::string>());
     for (auto& c : doc["root"]["components"]) {
         if (!c.is_object() || c.value("type", "") != screenType || !c.contains("compItemList")) continue;
         for (auto& item : c["compItemList"])
@@ -94,7 +96,8 @@ std::vector<std::string> BindingNames(const Json& doc, const std::string& screen
     return names;
 }
 
-Generated Describe(const fs::path& layout, const Json& doc, const std::string& screenType, const TypeIndex& types) {
+Generated Describe(const fs::path& layout, const Json& doc, const std::string& screenType,
+                   const TypeIndex& types) {
     Generated g;
     g.className = screenType + "Base";
     g.layoutName = layout.filename().string();
@@ -107,7 +110,8 @@ Generated Describe(const fs::path& layout, const Json& doc, const std::string& s
         };
         if (name.rfind("R_", 0) != 0 || name.size() < 3) fail("binding names start with R_");
         for (char ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') fail("a binding name is a C++ identifier");
+            if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
+                fail("a binding name is a C++ identifier");
         std::string rest = name.substr(2);
         auto cut = rest.rfind('_');
         Field f{name, ""};
@@ -116,7 +120,8 @@ Generated Describe(const fs::path& layout, const Json& doc, const std::string& s
             if (type.empty()) fail("the type after the last '_' is missing");
             if (type != "GameObject") {
                 std::string header = types.Header(type);
-                if (header.empty()) fail("no header " + type + ".h under the source folder declares its type");
+                if (header.empty())
+                    fail("no header " + type + ".h under the source folder declares its type");
                 g.headers.insert(header);
                 f.cppType = (header.starts_with("engine/") ? "eng::" : "") + type;
             }
@@ -135,11 +140,14 @@ std::string Render(const Generated& g) {
       << "/// The named children of the " << g.layoutName << " layout, bound when the panel is created.\n"
       << "class " << g.className << " : public UIPanel {\npublic:\n";
     for (auto& f : g.fields)
-        o << "    eng::Ref<" << (f.cppType.empty() ? "eng::GameObject" : f.cppType) << "> " << f.name << ";\n";
+        o << "    eng::Ref<" << (f.cppType.empty() ? "eng::GameObject" : f.cppType) << "> " << f.name
+          << ";\n";
     o << "\nprotected:\n    void OnInitCompos() override {\n";
     for (auto& f : g.fields) {
-        if (f.cppType.empty()) o << "        " << f.name << " = GetComp(\"" << f.name << "\");\n";
-        else o << "        " << f.name << " = GetComp<" << f.cppType << ">(\"" << f.name << "\");\n";
+        if (f.cppType.empty())
+            o << "        " << f.name << " = GetComp(\"" << f.name << "\");\n";
+        else
+            o << "        " << f.name << " = GetComp<" << f.cppType << ">(\"" << f.name << "\");\n";
     }
     o << "    }\n};\n";
     return o.str();
@@ -154,19 +162,25 @@ int Run(int argc, char** argv) {
             if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--src") src = value();
-        else if (a == "--out") out = value();
-        else if (a == "--stamp") stamp = value();
-        else layouts.push_back(a);
+        if (a == "--src")
+            src = value();
+        else if (a == "--out")
+            out = value();
+        else if (a == "--stamp")
+            stamp = value();
+        else
+            layouts.push_back(a);
     }
-    if (src.empty() || out.empty()) throw std::runtime_error("usage: panelgen --src DIR --out DIR [--stamp FILE] LAYOUT...");
+    if (src.empty() || out.empty())
+        throw std::runtime_error("usage: panelgen --src DIR --out DIR [--stamp FILE] LAYOUT...");
     TypeIndex types(src);
     fs::create_directories(out);
     std::set<std::string> written;
     for (auto& layout : layouts) {
         Json doc = Json::parse(ReadFile(layout), nullptr, false);
         if (doc.is_discarded() || !doc.is_object() || !doc.contains("root") || !doc["root"].is_object())
-            throw std::runtime_error(layout.string() + ": not a layout (a JSON object with a \"root\" object)");
+            throw std::runtime_error(layout.string() +
+                                     ": not a layout (a JSON object with a \"root\" object)");
         std::string screen = ScreenType(doc["root"]);
         if (screen.empty()) continue;
         Generated g = Describe(layout, doc, screen, types);

@@ -34,7 +34,8 @@ std::optional<std::string> LocalAddress() {
         }
         eng::Log::Error("Text resource \"{0}\" has no text \"baseAwsGateway\"", GameNet::kLocalResource);
     } catch (const std::exception& e) {
-        eng::Log::Error("Text resource \"{0}\" is unreadable: {1}", GameNet::kLocalResource, std::string(e.what()));
+        eng::Log::Error("Text resource \"{0}\" is unreadable: {1}", GameNet::kLocalResource,
+                        std::string(e.what()));
     }
     return std::nullopt;
 }
@@ -145,8 +146,8 @@ eng::Task<std::optional<NetPutResult>> GameNet::PutItemsInfo(NetItemsInfo itemsI
 }
 
 eng::Task<std::optional<NetRankPlayEndResInfo>> GameNet::PostRankPlayEndInfo(NetRankPlayEndReqInfo reqInfo) {
-    return InternalPostReq<NetRankPlayEndResInfo>(Address(BaseGame::RankServerUrl, routePostReqRankPlayEnd, Lang()),
-                                                  std::move(reqInfo));
+    return InternalPostReq<NetRankPlayEndResInfo>(
+        Address(BaseGame::RankServerUrl, routePostReqRankPlayEnd, Lang()), std::move(reqInfo));
 }
 
 eng::Task<std::optional<NetRankListResInfo>> GameNet::PostReqRankList(NetRankListReqInfo reqInfo) {

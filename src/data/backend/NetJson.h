@@ -2,12 +2,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "data/backend/NetJsonError.h"
 
@@ -73,7 +74,8 @@ struct Reader {
     void operator()(const char* key, std::string& v) const {
         const Json* j = Find(key);
         if (!j || j->is_null()) return;
-        if (!j->is_string()) throw NetJsonError(std::string("'") + key + "' must be a string, not " + j->type_name());
+        if (!j->is_string())
+            throw NetJsonError(std::string("'") + key + "' must be a string, not " + j->type_name());
         v = j->get<std::string>();
     }
     void operator()(const char* key, int32_t& v) const {
@@ -82,7 +84,8 @@ struct Reader {
     void operator()(const char* key, std::optional<NetRankListData>& v) const {
         const Json* j = Find(key);
         if (!j || j->is_null()) return;
-        if (!j->is_object()) throw NetJsonError(std::string("'") + key + "' must be an object, not " + j->type_name());
+        if (!j->is_object())
+            throw NetJsonError(std::string("'") + key + "' must be an object, not " + j->type_name());
         NetRankListData list;
         list.reserve(j->size());
         for (const auto& [k, score] : j->items()) list.emplace_back(k, ReadInt(score, k));

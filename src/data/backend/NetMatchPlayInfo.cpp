@@ -11,12 +11,16 @@ NetMatchPlayInfo::NetMatchPlayInfo(std::string id, int32_t level, int32_t eloSco
       total_poem_play(totalPoemPlay),
       correct_poem_play(correctPoemPlay) {}
 
-bool NetMatchPlayInfo::IsNull() const { return id.empty(); }
-bool NetMatchPlayInfo::IsOk() const { return !id.empty(); }
+bool NetMatchPlayInfo::IsNull() const {
+    return id.empty();
+}
+bool NetMatchPlayInfo::IsOk() const {
+    return !id.empty();
+}
 
 void NetMatchPlayInfo::ShowInfo() const {
-    eng::Log::Info("id: {0}, level: {1}, eloscore: {2}, total_poem_play: {3}, correct_poem_play: {4}", id, level,
-                   eloscore, total_poem_play, correct_poem_play);
+    eng::Log::Info("id: {0}, level: {1}, eloscore: {2}, total_poem_play: {3}, correct_poem_play: {4}", id,
+                   level, eloscore, total_poem_play, correct_poem_play);
 }
 
 bool NetMatchPlayInfo::LoadFromLocal() {

@@ -14,7 +14,8 @@ public:
     int32_t correct_poem_play = 0;
 
     NetMatchPlayInfo() = default;
-    NetMatchPlayInfo(std::string id, int32_t level, int32_t eloScore, int32_t totalPoemPlay, int32_t correctPoemPlay);
+    NetMatchPlayInfo(std::string id, int32_t level, int32_t eloScore, int32_t totalPoemPlay,
+                     int32_t correctPoemPlay);
 
     /// No id.
     bool IsNull() const;

@@ -7,8 +7,8 @@
 /// Body of the rank-end request: the player and the running total.
 class NetRankPlayEndReqInfo : public NetData {
 public:
-    std::string id;      ///< "uid_name" of the player
-    int32_t max_score = 0; ///< the player's running rank total
+    std::string id;         ///< "uid_name" of the player
+    int32_t max_score = 0;  ///< the player's running rank total
 
     /// Visits the fields in JSON key order (reading and writing).
     template <class Self, class V>

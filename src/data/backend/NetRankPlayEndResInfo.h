@@ -7,7 +7,7 @@
 /// Reply of the rank-end request: the player's position.
 class NetRankPlayEndResInfo : public NetData {
 public:
-    int32_t my_rank = 0; ///< 0-based position in the list
+    int32_t my_rank = 0;  ///< 0-based position in the list
 
     /// Visits the fields in JSON key order (reading and writing).
     template <class Self, class V>

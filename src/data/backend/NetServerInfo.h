@@ -8,11 +8,11 @@
 class NetServerInfo : public NetData {
 public:
     std::string id;
-    std::string server_status;   ///< "ok" when the service is up
-    std::string rank_server;     ///< base address of the rank service
-    std::string match_server;    ///< address of the match server
-    std::string ios_version;     ///< newest app version on iOS, "major.minor"
-    std::string android_version; ///< newest app version on Android, "major.minor"
+    std::string server_status;    ///< "ok" when the service is up
+    std::string rank_server;      ///< base address of the rank service
+    std::string match_server;     ///< address of the match server
+    std::string ios_version;      ///< newest app version on iOS, "major.minor"
+    std::string android_version;  ///< newest app version on Android, "major.minor"
 
     /// Visits the fields in JSON key order (reading and writing).
     template <class Self, class V>

@@ -22,4 +22,6 @@ bool ConfigLanguage::IsChinese() {
     return false;
 }
 
-void ConfigLanguage::SetOverride(std::optional<std::string> lang) { Override() = std::move(lang); }
+void ConfigLanguage::SetOverride(std::optional<std::string> lang) {
+    Override() = std::move(lang);
+}

@@ -1,7 +1,9 @@
 #include "data/config/ConfigParse.h"
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 }  // namespace
 
 std::optional<int32_t> ParseConfigInt(std::string_view text) {

@@ -3,7 +3,9 @@
 #include "data/config/PoemConfigTable.h"
 #include "schemas/LevelConfig_generated.h"
 
-std::shared_ptr<const Poem> LevelConfigData::poem() const { return PoemConfigTable::Inst()->Get(poemId); }
+std::shared_ptr<const Poem> LevelConfigData::poem() const {
+    return PoemConfigTable::Inst()->Get(poemId);
+}
 
 void LevelConfigTable::OnDataLoaded(ConfigBuffer buffer) {
     minLevelId_ = 1;

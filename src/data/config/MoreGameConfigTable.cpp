@@ -24,12 +24,18 @@ std::vector<std::shared_ptr<const MoreGameConfigData>> MoreGameConfigTable::GetM
     const char* platform = nullptr;
     switch (eng::Platform::Current()) {
         case eng::RuntimePlatform::Android:
-        case eng::RuntimePlatform::WindowsEditor: platform = "Android"; break;
-        case eng::RuntimePlatform::IPhonePlayer: platform = "iOS"; break;
-        default: return out;
+        case eng::RuntimePlatform::WindowsEditor:
+            platform = "Android";
+            break;
+        case eng::RuntimePlatform::IPhonePlayer:
+            platform = "iOS";
+            break;
+        default:
+            return out;
     }
     const std::string lang = ConfigLanguage::Lang();
     for (const auto& row : dataOrder)
-        if (row->lang && *row->lang == lang && row->platform && *row->platform == platform) out.push_back(row);
+        if (row->lang && *row->lang == lang && row->platform && *row->platform == platform)
+            out.push_back(row);
     return out;
 }

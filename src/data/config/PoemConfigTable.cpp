@@ -51,7 +51,8 @@ void PoemConfigTable::ParseSingleLength(int id, const std::optional<std::string>
     }
     // Signs must name their line unambiguously and fit an int.
     if (static_cast<int64_t>(lengths.size()) > kSignScale)
-        throw ConfigRowError(fmt::format("{} single lines; a poem can have at most {}", lengths.size(), kSignScale));
+        throw ConfigRowError(
+            fmt::format("{} single lines; a poem can have at most {}", lengths.size(), kSignScale));
     const int64_t first = int64_t{id} * kSignScale;
     const int64_t last = first + static_cast<int64_t>(lengths.size()) - 1;
     if (first < INT32_MIN || last > INT32_MAX)

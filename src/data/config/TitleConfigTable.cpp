@@ -40,7 +40,8 @@ int TitleConfigTable::GetTitleStartScore(int maxScore) const {
     return dataList[ReachedPosition(maxScore)]->score;
 }
 
-std::string TitleConfigTable::GetTitleAndNext(int maxScore, std::string& nextTitle, int& nextTitleScore) const {
+std::string TitleConfigTable::GetTitleAndNext(int maxScore, std::string& nextTitle,
+                                              int& nextTitleScore) const {
     GetNextTitleAndScore(maxScore, nextTitle, nextTitleScore);
     return GetTitle(maxScore);
 }

@@ -2,4 +2,6 @@
 
 #include "data/config/LanguageConfigTable.h"
 
-std::string Utils::GetLanguage(int lanId) { return LanguageConfigTable::Inst()->GetLanguage(lanId); }
+std::string Utils::GetLanguage(int lanId) {
+    return LanguageConfigTable::Inst()->GetLanguage(lanId);
+}

@@ -96,7 +96,8 @@ protected:
         flatbuffers::Verifier::Options options;
         options.max_tables = 50'000'000;
         flatbuffers::Verifier verifier(buffer.data(), buffer.size(), options);
-        if (!verify(verifier)) throw ConfigRowError("the file is damaged or is not a " + SimpleTypeName(typeid(Root)) + " file");
+        if (!verify(verifier))
+            throw ConfigRowError("the file is damaged or is not a " + SimpleTypeName(typeid(Root)) + " file");
         return getRoot(buffer.data());
     }
 

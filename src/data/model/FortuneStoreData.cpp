@@ -3,9 +3,9 @@
 #include "data/config/StoreConfigTable.h"
 #include "data/config/Utils.h"
 #include "data/model/GameModels.h"
-#include "framework/core/NetDataModels.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SaveStore.h"
+#include "framework/core/NetDataModels.h"
 #include "framework/core/VeyEventManager.h"
 #include "framework/ui/ToastSink.h"
 
@@ -17,8 +17,10 @@ std::optional<FortuneStoreItem> FortuneStoreData::Get(int id) const {
 
 void FortuneStoreData::OnAdComplete(int id) {
     auto it = dataDict.find(id);
-    if (it != dataDict.end()) ++it->second.watchedAdNum;
-    else dataDict.emplace(id, FortuneStoreItem(id, 1));
+    if (it != dataDict.end())
+        ++it->second.watchedAdNum;
+    else
+        dataDict.emplace(id, FortuneStoreItem(id, 1));
     SaveToLocal();
     VeyEventManager::Inst()->SendEvent(EventID::OnFortuneStoreAdNumChanged);
 }
@@ -32,13 +34,14 @@ void FortuneStoreData::GetFortune(int id) {
     it->second.watchedAdNum -= row->adNum;
     SaveToLocal();
     GameModels::Inst()->itemsData->IncreaseItem(row->addItemId, row->addItemNum);
-    ToastSink::Pop(Utils::GetLanguage(10047) + eng::Log::Format(Utils::GetLanguage(row->desLanId), row->addItemNum));
+    ToastSink::Pop(Utils::GetLanguage(10047) +
+                   eng::Log::Format(Utils::GetLanguage(row->desLanId), row->addItemNum));
     VeyEventManager::Inst()->SendEvent(EventID::OnFortuneStoreAdNumChanged);
 }
 
 bool FortuneStoreData::LoadFromLocal() {
-    auto stored = eng::SaveStore::Default().Load<std::map<int, FortuneStoreItem>>("FortuneStoreData",
-                                                                                  NetDataModels::saveSetting());
+    auto stored = eng::SaveStore::Default().Load<std::map<int, FortuneStoreItem>>(
+        "FortuneStoreData", NetDataModels::saveSetting());
     if (!stored) {
         eng::Log::Error("FortuneStoreData Load From Local failed!");
         return false;
@@ -53,4 +56,6 @@ void FortuneStoreData::SaveToLocal() const {
         eng::Log::Info("FortuneStoreData Save To Local Failed!");
 }
 
-void FortuneStoreData::UploadData(int, int) { SaveToLocal(); }
+void FortuneStoreData::UploadData(int, int) {
+    SaveToLocal();
+}

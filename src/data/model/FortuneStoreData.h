@@ -1,7 +1,8 @@
 #pragma once
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
+
+#include <nlohmann/json.hpp>
 
 /// The watched-ad count of one fortune-store pack.
 struct FortuneStoreItem {

@@ -5,9 +5,9 @@
 #include "data/backend/GameNet.h"
 #include "data/model/GameModels.h"
 #include "data/model/ItemId.h"
-#include "framework/core/NetDataModels.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SaveStore.h"
+#include "framework/core/NetDataModels.h"
 #include "framework/core/VeyEventManager.h"
 
 int ItemsData::GetItemAmount(int itemId) const {
@@ -60,7 +60,9 @@ bool ItemsData::LoadFromLocal() {
     return true;
 }
 
-void ItemsData::Announce() const { VeyEventManager::Inst()->SendEvent(EventID::OnItemsDataChanged); }
+void ItemsData::Announce() const {
+    VeyEventManager::Inst()->SendEvent(EventID::OnItemsDataChanged);
+}
 
 void ItemsData::SaveToLocal() const {
     auto& store = eng::SaveStore::Default();

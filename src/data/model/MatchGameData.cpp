@@ -8,7 +8,8 @@ float MatchGameData::GetCorrectRate() const {
 }
 
 void MatchGameData::SaveToLocal() const {
-    NetMatchPlayInfo info(GameModels::Inst()->playerData->uid(), level, eloScore, totalPoemPlay, correctPoemPlay);
+    NetMatchPlayInfo info(GameModels::Inst()->playerData->uid(), level, eloScore, totalPoemPlay,
+                          correctPoemPlay);
     info.SaveToLocal();
 }
 

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+bool Contains(const std::vector<int>& list, int v) {
+    return std::find(list.begin(), list.end(), v) != list.end();
+}
 
 }  // namespace
 
@@ -37,15 +39,24 @@ std::string PoemData::GetSingleLine(int poemSign) const {
 
 std::vector<int> PoemData::NeighbourLengths(int length) {
     switch (length) {
-        case 2: return {3, 4};
-        case 3: return {2, 4};
-        case 4: return {3, 5};
-        case 5: return {4, 6};
-        case 6: return {5, 7};
-        case 7: return {5, 6};
-        case 8: return {7, 9};
-        case 9: return {7, 8};
-        default: return {};
+        case 2:
+            return {3, 4};
+        case 3:
+            return {2, 4};
+        case 4:
+            return {3, 5};
+        case 5:
+            return {4, 6};
+        case 6:
+            return {5, 7};
+        case 7:
+            return {5, 6};
+        case 8:
+            return {7, 9};
+        case 9:
+            return {7, 8};
+        default:
+            return {};
     }
 }
 
@@ -159,7 +170,8 @@ std::vector<int> PoemData::GetRandomLevels(int maxScore, int count) const {
     if (count <= 0) return picked;
     std::unordered_set<int> distinct(levels.begin() + low, levels.begin() + std::max(low, high));
     if (static_cast<int>(distinct.size()) < count) {
-        eng::Log::Error("Only {0} distinct levels in [{1}, {2}), {3} asked", distinct.size(), low, high, count);
+        eng::Log::Error("Only {0} distinct levels in [{1}, {2}), {3} asked", distinct.size(), low, high,
+                        count);
         count = static_cast<int>(distinct.size());
     }
     while (static_cast<int>(picked.size()) < count) {

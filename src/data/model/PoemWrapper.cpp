@@ -117,7 +117,8 @@ PoemWrapper::PoemWrapper(std::shared_ptr<const Poem> poemRow) : poem(std::move(p
             std::string_view trimmed = Trim(part);
             if (trimmed.empty()) continue;
             std::string single(trimmed);
-            for (auto mark : {kComma, kFullStop, kQuestion, kExclamation}) single = RemoveAll(std::move(single), mark);
+            for (auto mark : {kComma, kFullStop, kQuestion, kExclamation})
+                single = RemoveAll(std::move(single), mark);
             singleLineList.push_back(std::move(single));
         }
     }

@@ -3,14 +3,16 @@
 #include "data/config/GameModeConfigTable.h"
 #include "data/model/GameModels.h"
 #include "data/model/ItemId.h"
-#include "framework/core/NetDataModels.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SaveStore.h"
+#include "framework/core/NetDataModels.h"
 #include "framework/core/VeyUtils.h"
 
 namespace {
 constexpr const char* kKey = "LastEnterGameTimestamp";
-int64_t Now() { return VeyUtils::DateTime2UnixTimestamp(VeyUtils::Now()); }
+int64_t Now() {
+    return VeyUtils::DateTime2UnixTimestamp(VeyUtils::Now());
+}
 int ModeCost(int modeId) {
     auto row = GameModeConfigTable::Inst()->Get(modeId);
     return row ? row->consumeItemAmount : 0;

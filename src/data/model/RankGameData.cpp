@@ -1,9 +1,9 @@
 #include "data/model/RankGameData.h"
 
 #include "data/model/GameModels.h"
-#include "framework/core/NetDataModels.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SaveStore.h"
+#include "framework/core/NetDataModels.h"
 
 void RankGameData::SaveToLocal() const {
     RankGameLocalData local{GameModels::Inst()->playerData->uid(), maxScore, lastGameStatus};

@@ -4,9 +4,9 @@
 
 #include "data/config/LevelConfigTable.h"
 #include "data/config/PoemConfigTable.h"
-#include "framework/core/NetDataModels.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SaveStore.h"
+#include "framework/core/NetDataModels.h"
 #include "framework/core/VeyEventManager.h"
 
 std::shared_ptr<const Poem> SoloLevel::GetPoem() const {
@@ -18,8 +18,10 @@ std::shared_ptr<const Poem> SoloLevel::GetPoem() const {
 void SoloGameData::OnLevelEnd(int id, bool isRight, int useSeconds) {
     if (!isRight) return;
     auto it = dataDict.find(id);
-    if (it != dataDict.end()) it->second.duration = useSeconds;
-    else dataDict.emplace(id, SoloLevel{id, useSeconds});
+    if (it != dataDict.end())
+        it->second.duration = useSeconds;
+    else
+        dataDict.emplace(id, SoloLevel{id, useSeconds});
     OnDataChanged();
     SaveToLocal();
 }
@@ -52,7 +54,8 @@ int SoloGameData::GetNextPlayLevel() const {
 }
 
 bool SoloGameData::LoadFromLocal() {
-    auto stored = eng::SaveStore::Default().Load<std::map<int, SoloLevel>>("SoloGameData", NetDataModels::saveSetting());
+    auto stored = eng::SaveStore::Default().Load<std::map<int, SoloLevel>>("SoloGameData",
+                                                                           NetDataModels::saveSetting());
     if (!stored) {
         eng::Log::Info("SoloGameData Load from local failed!");
         return false;
@@ -67,4 +70,6 @@ void SoloGameData::SaveToLocal() const {
         eng::Log::Error("Save SoloGameData to local failed: {0}", store.LastError());
 }
 
-void SoloGameData::OnDataChanged() const { VeyEventManager::Inst()->SendEvent(EventID::OnSoloLevelDataChanged); }
+void SoloGameData::OnDataChanged() const {
+    VeyEventManager::Inst()->SendEvent(EventID::OnSoloLevelDataChanged);
+}

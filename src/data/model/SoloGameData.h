@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "data/config/Poem.h"

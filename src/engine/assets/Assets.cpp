@@ -25,7 +25,8 @@ std::vector<std::filesystem::path>& ExtraRoots() {
 constexpr const char* kExtensions[] = {"", ".bytes", ".json", ".txt", ".png", ".jpg", ".wav", ".ogg", ".ttf"};
 
 bool SafeAddress(std::string_view address) {
-    if (address.empty() || address.front() == '/' || address.find('\\') != std::string_view::npos) return false;
+    if (address.empty() || address.front() == '/' || address.find('\\') != std::string_view::npos)
+        return false;
     std::filesystem::path p(address);
     for (auto& part : p)
         if (part == "..") return false;
@@ -39,7 +40,8 @@ std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& path) {
     if (end < 0) return std::nullopt;
     std::vector<uint8_t> bytes(static_cast<size_t>(end));
     in.seekg(0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    if (!bytes.empty() &&
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         return std::nullopt;
     return bytes;
 }
@@ -144,16 +146,20 @@ Task<std::vector<uint8_t>> Assets::LoadBytes(std::string address) {
             error = std::current_exception();  // out of memory on a huge file: fail the task, not the worker
         }
         queue->Post([source, bytes = std::move(bytes), error, address]() mutable {
-            if (error) source.SetError(error);
-            else if (bytes) source.SetResult(std::move(*bytes));
-            else source.SetException(AssetNotFound(address));
+            if (error)
+                source.SetError(error);
+            else if (bytes)
+                source.SetResult(std::move(*bytes));
+            else
+                source.SetException(AssetNotFound(address));
         });
     });
     return task;
 }
 
-void Assets::RunOnWorker(std::string address,
-                         std::function<Completion(const std::string&, std::optional<std::vector<uint8_t>>)> work) {
+void Assets::RunOnWorker(
+    std::string address,
+    std::function<Completion(const std::string&, std::optional<std::vector<uint8_t>>)> work) {
     auto queue = Engine::Get().QueueHandle();
     WorkerPool::Get().Submit([queue, address = std::move(address), work = std::move(work)]() mutable {
         Completion done = work(address, LoadBytesNow(address));

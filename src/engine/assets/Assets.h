@@ -44,22 +44,25 @@ public:
     /// Loads an asset as text.
     static Task<std::string> LoadText(std::string address);
 
-    /// Loads and decodes an asset of type T (see AssetDecoder): read and decoded on a worker, completed on the
-    /// main thread. Fails with AssetNotFound for an unknown address and AssetDecodeError for bad bytes.
+    /// Loads and decodes an asset of type T (see AssetDecoder): read and decoded on a worker, completed on
+    /// the main thread. Fails with AssetNotFound for an unknown address and AssetDecodeError for bad bytes.
     /// Every call loads anew; nothing is cached.
     template <class T>
     static Task<std::shared_ptr<T>> Load(std::string address) {
         TaskSource<std::shared_ptr<T>> source;
         auto task = source.GetTask();
-        RunOnWorker(std::move(address), [source](const std::string& addr, std::optional<std::vector<uint8_t>> bytes) {
-            if (!bytes) return Completion([source, addr]() mutable { source.SetException(AssetNotFound(addr)); });
-            try {
-                std::shared_ptr<T> asset = AssetDecoder<T>::Decode(addr, std::move(*bytes));
-                return Completion([source, asset]() mutable { source.SetResult(asset); });
-            } catch (...) {
-                return Completion([source, error = std::current_exception()]() mutable { source.SetError(error); });
-            }
-        });
+        RunOnWorker(
+            std::move(address), [source](const std::string& addr, std::optional<std::vector<uint8_t>> bytes) {
+                if (!bytes)
+                    return Completion([source, addr]() mutable { source.SetException(AssetNotFound(addr)); });
+                try {
+                    std::shared_ptr<T> asset = AssetDecoder<T>::Decode(addr, std::move(*bytes));
+                    return Completion([source, asset]() mutable { source.SetResult(asset); });
+                } catch (...) {
+                    return Completion(
+                        [source, error = std::current_exception()]() mutable { source.SetError(error); });
+                }
+            });
         return task;
     }
 
@@ -78,8 +81,9 @@ private:
     using Completion = std::function<void()>;
     /// Reads the address on a worker, lets `work` turn the bytes into a completion there, and runs that
     /// completion on the main thread.
-    static void RunOnWorker(std::string address,
-                            std::function<Completion(const std::string&, std::optional<std::vector<uint8_t>>)> work);
+    static void RunOnWorker(
+        std::string address,
+        std::function<Completion(const std::string&, std::optional<std::vector<uint8_t>>)> work);
 };
 
 }  // namespace eng

@@ -16,7 +16,8 @@ uint32_t Texture2D::PixelAt(int x, int y) const {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromEncoded(const std::string& address, std::span<const uint8_t> bytes) {
+std::shared_ptr<Texture2D> Texture2D::FromEncoded(const std::string& address,
+                                                  std::span<const uint8_t> bytes) {
     if (bytes.empty()) throw AssetDecodeError(address, "empty file");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw AssetDecodeError(address, SDL_GetError());

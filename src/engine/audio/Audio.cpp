@@ -30,7 +30,9 @@ void Install(std::unique_ptr<AudioBackend> backend) {
     ++s.serial;
 }
 
-std::string NotFoundText(std::string_view address) { return "sound clip not found: " + std::string(address); }
+std::string NotFoundText(std::string_view address) {
+    return "sound clip not found: " + std::string(address);
+}
 
 }  // namespace
 
@@ -52,14 +54,18 @@ std::string_view Audio::Init(std::string_view backendName) {
     return S().backend->Name();
 }
 
-void Audio::Shutdown() { Install(std::make_unique<NullAudioBackend>()); }
+void Audio::Shutdown() {
+    Install(std::make_unique<NullAudioBackend>());
+}
 
 AudioBackend& Audio::Backend() {
     if (!S().backend) Install(std::make_unique<NullAudioBackend>());
     return *S().backend;
 }
 
-NullAudioBackend* Audio::Null() { return dynamic_cast<NullAudioBackend*>(&Backend()); }
+NullAudioBackend* Audio::Null() {
+    return dynamic_cast<NullAudioBackend*>(&Backend());
+}
 
 int Audio::Serial() {
     Backend();
@@ -116,7 +122,9 @@ Task<std::shared_ptr<AudioClip>> Audio::LoadClip(std::string address) {
     co_return clip;
 }
 
-void Audio::ClearCache() { S().cache.clear(); }
+void Audio::ClearCache() {
+    S().cache.clear();
+}
 
 bool Audio::IsUsable(const std::shared_ptr<AudioClip>& clip) {
     return clip && clip->BackendSerial() == Serial();

@@ -41,7 +41,8 @@ public:
     /// Empties the clip cache (clips still held elsewhere stay usable).
     static void ClearCache();
 
-    /// Plays a clip once at a volume (clamped to 0..1). A missing clip or one of an earlier backend plays nothing.
+    /// Plays a clip once at a volume (clamped to 0..1). A missing clip or one of an earlier backend plays
+    /// nothing.
     static void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume = 1.0f);
     /// Whether a clip can be played on the backend in use.
     static bool IsUsable(const std::shared_ptr<AudioClip>& clip);

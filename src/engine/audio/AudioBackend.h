@@ -22,7 +22,8 @@ public:
     /// The name the backend is selected by.
     virtual std::string_view Name() const = 0;
 
-    /// Decodes a clip's file bytes (already checked by AudioClip::Probe); nothing and an error text on failure.
+    /// Decodes a clip's file bytes (already checked by AudioClip::Probe); nothing and an error text on
+    /// failure.
     virtual std::shared_ptr<AudioClip> Decode(const std::string& address, const AudioClipInfo& info,
                                               std::span<const uint8_t> bytes, std::string& error) = 0;
 
@@ -34,7 +35,8 @@ public:
     /// Stops and releases a voice.
     virtual void CloseVoice(AudioVoiceId voice) = 0;
     /// Starts a clip on a voice from its beginning, replacing what it played.
-    virtual void PlayVoice(AudioVoiceId voice, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) = 0;
+    virtual void PlayVoice(AudioVoiceId voice, const std::shared_ptr<AudioClip>& clip, bool loop,
+                           float volume) = 0;
     /// Stops a voice; it keeps its volume.
     virtual void StopVoice(AudioVoiceId voice) = 0;
     /// Changes a voice's volume, at once if it is playing.

@@ -5,8 +5,12 @@
 namespace eng {
 namespace {
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t Le16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 
 std::optional<AudioClipInfo> ProbeWav(std::span<const uint8_t> b, std::string& error) {
     if (b.size() < 12 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
@@ -57,7 +61,8 @@ std::optional<AudioClipInfo> ProbeWav(std::span<const uint8_t> b, std::string& e
 
 std::optional<AudioClipInfo> AudioClip::Probe(std::span<const uint8_t> bytes, std::string& error) {
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return ProbeWav(bytes, error);
-    if (bytes.size() >= 27 && std::memcmp(bytes.data(), "OggS", 4) == 0) return AudioClipInfo{AudioFormat::Ogg};
+    if (bytes.size() >= 27 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+        return AudioClipInfo{AudioFormat::Ogg};
     error = bytes.empty() ? "the file is empty" : "not a WAV or OGG file";
     return std::nullopt;
 }

@@ -11,7 +11,9 @@ void AudioSource::SetVolume(float volume) {
     if (VoiceId() != 0) Audio::Backend().SetVoiceVolume(voice_, volume_);
 }
 
-AudioVoiceId AudioSource::VoiceId() const { return voiceSerial_ == Audio::Serial() ? voice_ : 0; }
+AudioVoiceId AudioSource::VoiceId() const {
+    return voiceSerial_ == Audio::Serial() ? voice_ : 0;
+}
 
 bool AudioSource::EnsureVoice() {
     if (VoiceId() != 0) return true;
@@ -35,7 +37,9 @@ void AudioSource::Stop() {
     if (VoiceId() != 0) Audio::Backend().StopVoice(voice_);
 }
 
-bool AudioSource::IsPlaying() const { return VoiceId() != 0 && Audio::Backend().IsVoicePlaying(voice_); }
+bool AudioSource::IsPlaying() const {
+    return VoiceId() != 0 && Audio::Backend().IsVoicePlaying(voice_);
+}
 
 void AudioSource::Start() {
     started_ = true;
@@ -47,8 +51,12 @@ void AudioSource::OnEnable() {
     if (started_ && playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { ReleaseVoice(); }
+void AudioSource::OnDestroy() {
+    ReleaseVoice();
+}
 
 }  // namespace eng

@@ -8,7 +8,8 @@ namespace eng {
 
 /// A sound source on a scene object: one clip on a voice of its own, looped or once, whose volume can be
 /// changed while it plays (the background music). With playOnAwake it starts before its first frame and
-/// again whenever it is re-enabled. Disabling the component or its object stops it; destroying it releases the voice.
+/// again whenever it is re-enabled. Disabling the component or its object stops it; destroying it releases
+/// the voice.
 class AudioSource : public Component {
 public:
     /// The clip it plays (nothing: Play does nothing).

@@ -5,7 +5,9 @@
 namespace eng {
 namespace {
 
-double Now() { return Engine::Exists() ? Engine::Get().GetTime().time : 0.0; }
+double Now() {
+    return Engine::Exists() ? Engine::Get().GetTime().time : 0.0;
+}
 
 }  // namespace
 
@@ -24,7 +26,9 @@ AudioVoiceId NullAudioBackend::OpenVoice() {
     return id;
 }
 
-void NullAudioBackend::CloseVoice(AudioVoiceId voice) { voices_.erase(voice); }
+void NullAudioBackend::CloseVoice(AudioVoiceId voice) {
+    voices_.erase(voice);
+}
 
 void NullAudioBackend::PlayVoice(AudioVoiceId voice, const std::shared_ptr<AudioClip>& clip, bool loop,
                                  float volume) {

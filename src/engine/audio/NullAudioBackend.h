@@ -32,7 +32,8 @@ public:
     void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) override;
     AudioVoiceId OpenVoice() override;
     void CloseVoice(AudioVoiceId voice) override;
-    void PlayVoice(AudioVoiceId voice, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override;
+    void PlayVoice(AudioVoiceId voice, const std::shared_ptr<AudioClip>& clip, bool loop,
+                   float volume) override;
     void StopVoice(AudioVoiceId voice) override;
     void SetVoiceVolume(AudioVoiceId voice, float volume) override;
     /// A looped clip plays until stopped; a single pass until its length has passed in engine time.

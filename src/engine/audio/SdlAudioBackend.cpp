@@ -13,7 +13,9 @@ constexpr int kEffectGroup = 1;
 constexpr int kDeviceRate = 22050;
 constexpr int kTotalChannels = SdlAudioBackend::kVoiceCount + SdlAudioBackend::kEffectChannels;
 
-int MixVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
 
 Mix_Chunk* ChunkOf(const std::shared_ptr<AudioClip>& clip) {
     return clip ? static_cast<Mix_Chunk*>(clip->BackendData()) : nullptr;

@@ -28,7 +28,8 @@ public:
     void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) override;
     AudioVoiceId OpenVoice() override;
     void CloseVoice(AudioVoiceId voice) override;
-    void PlayVoice(AudioVoiceId voice, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override;
+    void PlayVoice(AudioVoiceId voice, const std::shared_ptr<AudioClip>& clip, bool loop,
+                   float volume) override;
     void StopVoice(AudioVoiceId voice) override;
     void SetVoiceVolume(AudioVoiceId voice, float volume) override;
     bool IsVoicePlaying(AudioVoiceId voice) const override;

@@ -7,7 +7,9 @@ double SystemClock::Seconds() const {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-Clock::WallTime SystemClock::WallNow() const { return std::chrono::system_clock::now(); }
+Clock::WallTime SystemClock::WallNow() const {
+    return std::chrono::system_clock::now();
+}
 
 ManualClock::ManualClock(WallTime wallStart) : wallStart_(wallStart) {}
 

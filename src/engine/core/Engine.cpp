@@ -43,7 +43,9 @@ Engine& Engine::Get() {
     return *gCurrent;
 }
 
-bool Engine::Exists() { return gCurrent != nullptr; }
+bool Engine::Exists() {
+    return gCurrent != nullptr;
+}
 
 void Engine::Step() {
     double now = clock_->Seconds();
@@ -158,7 +160,9 @@ void Engine::RemoveHook(int id) {
     if (hookPasses_ == 0) std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
-void Engine::Register(std::shared_ptr<Component> c) { components_.push_back(std::move(c)); }
+void Engine::Register(std::shared_ptr<Component> c) {
+    components_.push_back(std::move(c));
+}
 
 void Engine::AddRoot(std::shared_ptr<GameObject> obj) {
     obj->parent_ = nullptr;
@@ -203,9 +207,13 @@ void Engine::StartPending() {
     }
 }
 
-void Engine::QueueDestroy(GameObject* obj) { destroyQueue_.push_back(obj->SharedFromThis()); }
+void Engine::QueueDestroy(GameObject* obj) {
+    destroyQueue_.push_back(obj->SharedFromThis());
+}
 
-void Engine::QueueDestroy(Component* c) { componentDestroyQueue_.push_back(c->SharedFromThis()); }
+void Engine::QueueDestroy(Component* c) {
+    componentDestroyQueue_.push_back(c->SharedFromThis());
+}
 
 void Engine::RunDestroyHooks(GameObject* obj) {
     auto kids = obj->children_;
@@ -249,7 +257,8 @@ void Engine::EndOfFrameDestroy() {
 int Engine::StartRoutine(Component* owner, Routine routine) {
     auto handle = routine.Release();
     if (!handle) return 0;
-    if (owner && !owner->IsActiveAndEnabled() && !(owner->IsAlive() && owner->GetGameObject().ActiveInHierarchy())) {
+    if (owner && !owner->IsActiveAndEnabled() &&
+        !(owner->IsAlive() && owner->GetGameObject().ActiveInHierarchy())) {
         Log::Error("cannot start a routine on an inactive or destroyed object");
         handle.destroy();
         return 0;
@@ -259,7 +268,8 @@ int Engine::StartRoutine(Component* owner, Routine routine) {
     bool finished = AdvanceRoutine(handle, true);
     runningRoot_ = previous;
     if (finished) return id;
-    RoutineEntry entry{id, owner ? std::weak_ptr<Component>(owner->SharedFromThis()) : std::weak_ptr<Component>{},
+    RoutineEntry entry{id,
+                       owner ? std::weak_ptr<Component>(owner->SharedFromThis()) : std::weak_ptr<Component>{},
                        owner != nullptr, handle};
     routines_.push_back(std::move(entry));
     return id;
@@ -284,11 +294,19 @@ bool Engine::AdvanceRoutine(Routine::Handle root, bool first) {
         if (!first) {
             bool ready = true;
             switch (p.kind) {
-                case Kind::None: break;
-                case Kind::Seconds: ready = time_.time + 1e-9 >= p.wakeTime; break;
-                case Kind::Frames: ready = time_.frameCount >= p.wakeFrame; break;
-                case Kind::Until: ready = !p.until || p.until(); break;
-                case Kind::Child: break;
+                case Kind::None:
+                    break;
+                case Kind::Seconds:
+                    ready = time_.time + 1e-9 >= p.wakeTime;
+                    break;
+                case Kind::Frames:
+                    ready = time_.frameCount >= p.wakeFrame;
+                    break;
+                case Kind::Until:
+                    ready = !p.until || p.until();
+                    break;
+                case Kind::Child:
+                    break;
             }
             if (!ready) return false;
         }
@@ -343,8 +361,10 @@ void Engine::RunRoutines() {
         // The vector may have grown; find the entry again by id.
         auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
         if (it == routines_.end()) continue;
-        if (finished) it->root = nullptr;
-        else if (it->root == nullptr) DestroyChain(root);  // stopped from inside its own step
+        if (finished)
+            it->root = nullptr;
+        else if (it->root == nullptr)
+            DestroyChain(root);  // stopped from inside its own step
     }
     std::erase_if(routines_, [](auto& r) { return r.root == nullptr; });
 }
@@ -421,7 +441,8 @@ void Engine::Quit() {
     quit_ = true;
     auto comps = components_;
     for (auto& c : comps)
-        if (c->awoken_ && !c->destroyed_) Guard(c.get(), "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        if (c->awoken_ && !c->destroyed_)
+            Guard(c.get(), "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     for (auto& e : routines_)
         if (e.root) DestroyChain(e.root);
     routines_.clear();

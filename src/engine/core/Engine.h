@@ -13,12 +13,12 @@ namespace eng {
 
 /// Frame time as the game reads it.
 struct FrameTime {
-    double deltaTime = 0;          ///< seconds the last frame took (clamped to maxDeltaTime)
-    double time = 0;               ///< engine seconds since start, at the start of this frame
+    double deltaTime = 0;  ///< seconds the last frame took (clamped to maxDeltaTime)
+    double time = 0;       ///< engine seconds since start, at the start of this frame
     double realtimeSinceStartup = 0;
     double fixedDeltaTime = 0.02;  ///< seconds per fixed step
     double maxDeltaTime = 1.0 / 3.0;
-    long frameCount = 0;           ///< frames begun so far
+    long frameCount = 0;  ///< frames begun so far
 };
 
 /// Hook points of the frame that other engine modules (input, tweens, rendering) plug into.
@@ -156,7 +156,7 @@ private:
     std::vector<Timer> timers_;
     // Owned one by one so a hook that adds another (the vector grows) keeps running from where it is.
     std::vector<std::unique_ptr<Hook>> hooks_;
-    int hookPasses_ = 0;  // hook passes under way; removals wait for them to end
+    int hookPasses_ = 0;                     // hook passes under way; removals wait for them to end
     Routine::Handle runningRoot_ = nullptr;  // the routine being stepped right now
     int nextRoutineId_ = 1;
     int nextHookId_ = 1;
@@ -164,10 +164,18 @@ private:
 
 /// Shortcuts to the current engine's time.
 namespace Time {
-inline double DeltaTime() { return Engine::Get().GetTime().deltaTime; }
-inline double SinceStart() { return Engine::Get().GetTime().time; }
-inline long FrameCount() { return Engine::Get().GetTime().frameCount; }
-inline Clock::WallTime WallNow() { return Engine::Get().WallNow(); }
+inline double DeltaTime() {
+    return Engine::Get().GetTime().deltaTime;
+}
+inline double SinceStart() {
+    return Engine::Get().GetTime().time;
+}
+inline long FrameCount() {
+    return Engine::Get().GetTime().frameCount;
+}
+inline Clock::WallTime WallNow() {
+    return Engine::Get().WallNow();
+}
 }  // namespace Time
 
 }  // namespace eng

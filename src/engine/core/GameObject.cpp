@@ -86,8 +86,10 @@ void GameObject::RefreshActive(bool parentActive) {
     for (auto& c : comps) {
         if (c->destroyed_) continue;
         if (now) {
-            if (!c->awoken_) engine_->Awaken(c.get());
-            else if (c->enabled_) engine_->CallEnable(c.get(), true);
+            if (!c->awoken_)
+                engine_->Awaken(c.get());
+            else if (c->enabled_)
+                engine_->CallEnable(c.get(), true);
         } else {
             engine_->StopRoutines(c.get());
             if (c->awoken_ && c->enabled_) engine_->CallEnable(c.get(), false);

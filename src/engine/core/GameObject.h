@@ -39,7 +39,9 @@ public:
     void SetParent(GameObject* parent);
     const std::vector<std::shared_ptr<GameObject>>& Children() const { return children_; }
     size_t ChildCount() const { return children_.size(); }
-    GameObject* GetChild(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    GameObject* GetChild(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     /// Index among its siblings.
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -121,7 +123,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
-    Engine* engine_ = nullptr;    // non-owning: the engine outlives its objects
+    Engine* engine_ = nullptr;      // non-owning: the engine outlives its objects
     GameObject* parent_ = nullptr;  // non-owning: the parent owns this object
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;

@@ -53,8 +53,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
             long w = 0, h = 0;
-            if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w <= 0 ||
-                h <= 0 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) ||
+                w <= 0 || h <= 0 || w > 16384 || h > 16384) {
                 error = "--window wants WIDTHxHEIGHT, got '" + v + "'";
                 return std::nullopt;
             }

@@ -12,9 +12,9 @@ struct LaunchOptions {
     bool headless = false;
     long quitAfterFrames = 0;  ///< 0: run until asked to quit
     RuntimePlatform platform = RuntimePlatform::Android;
-    std::string assetDir;       ///< empty: the default asset folder
+    std::string assetDir;        ///< empty: the default asset folder
     std::string screenshotPath;  ///< empty: no screenshot
-    std::string dataDir;        ///< empty: POEM_DATA_DIR, else the XDG data folder
+    std::string dataDir;         ///< empty: POEM_DATA_DIR, else the XDG data folder
     int windowWidth = 540;
     int windowHeight = 960;
 

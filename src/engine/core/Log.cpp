@@ -23,18 +23,27 @@ std::atomic<bool> gConsole{true};
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
 }  // namespace
 
-void Log::SetEnabled(bool enabled) { gEnabled = enabled; }
-bool Log::IsEnabled() { return gEnabled; }
-void Log::SetConsoleEnabled(bool enabled) { gConsole = enabled; }
+void Log::SetEnabled(bool enabled) {
+    gEnabled = enabled;
+}
+bool Log::IsEnabled() {
+    return gEnabled;
+}
+void Log::SetConsoleEnabled(bool enabled) {
+    gConsole = enabled;
+}
 
 int Log::AddSink(Sink sink) {
     auto& s = State();
@@ -66,7 +75,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(sinkId_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId_);
+}
 
 std::vector<LogRecord> LogCapture::Records() const {
     std::lock_guard lock(mutex_);
@@ -81,7 +92,9 @@ std::vector<std::string> LogCapture::Lines(LogLevel level) const {
     return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return IndexOf(text) >= 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return IndexOf(text) >= 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     std::lock_guard lock(mutex_);

@@ -5,8 +5,12 @@ namespace {
 RuntimePlatform gPlatform = RuntimePlatform::Android;
 }
 
-RuntimePlatform Platform::Current() { return gPlatform; }
-void Platform::SetCurrent(RuntimePlatform platform) { gPlatform = platform; }
+RuntimePlatform Platform::Current() {
+    return gPlatform;
+}
+void Platform::SetCurrent(RuntimePlatform platform) {
+    gPlatform = platform;
+}
 
 bool Platform::IsEditor() {
     return gPlatform == RuntimePlatform::WindowsEditor || gPlatform == RuntimePlatform::OSXEditor;
@@ -23,11 +27,16 @@ std::optional<RuntimePlatform> Platform::Parse(std::string_view name) {
 
 std::string Platform::Name(RuntimePlatform platform) {
     switch (platform) {
-        case RuntimePlatform::Android: return "android";
-        case RuntimePlatform::IPhonePlayer: return "ios";
-        case RuntimePlatform::WindowsEditor: return "editor";
-        case RuntimePlatform::OSXEditor: return "editor-mac";
-        case RuntimePlatform::Other: return "other";
+        case RuntimePlatform::Android:
+            return "android";
+        case RuntimePlatform::IPhonePlayer:
+            return "ios";
+        case RuntimePlatform::WindowsEditor:
+            return "editor";
+        case RuntimePlatform::OSXEditor:
+            return "editor-mac";
+        case RuntimePlatform::Other:
+            return "other";
     }
     return "other";
 }

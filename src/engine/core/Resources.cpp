@@ -19,8 +19,12 @@ std::filesystem::path& Root() {
 }
 }  // namespace
 
-const std::filesystem::path& Resources::AssetRoot() { return Root(); }
-void Resources::SetAssetRoot(std::filesystem::path root) { Root() = std::move(root); }
+const std::filesystem::path& Resources::AssetRoot() {
+    return Root();
+}
+void Resources::SetAssetRoot(std::filesystem::path root) {
+    Root() = std::move(root);
+}
 
 std::optional<std::string> Resources::ReadFile(const std::filesystem::path& path) {
     std::error_code ec;

@@ -82,8 +82,10 @@ public:
     /// Calls back on completion (at once when already done).
     void Then(std::function<void()> callback) const {
         if (!state_) return;
-        if (state_->done) callback();
-        else state_->callbacks.push_back(std::move(callback));
+        if (state_->done)
+            callback();
+        else
+            state_->callbacks.push_back(std::move(callback));
     }
     /// Marks a failure as seen, so a fire-and-forget task that failed is not reported again.
     void Observe() const {

@@ -10,10 +10,14 @@ namespace {
 
 const EVP_CIPHER* CipherFor(size_t keySize) {
     switch (keySize) {
-        case 16: return EVP_aes_128_cbc();
-        case 24: return EVP_aes_192_cbc();
-        case 32: return EVP_aes_256_cbc();
-        default: throw CipherError("AES key must be 16, 24 or 32 bytes, not " + std::to_string(keySize));
+        case 16:
+            return EVP_aes_128_cbc();
+        case 24:
+            return EVP_aes_192_cbc();
+        case 32:
+            return EVP_aes_256_cbc();
+        default:
+            throw CipherError("AES key must be 16, 24 or 32 bytes, not " + std::to_string(keySize));
     }
 }
 
@@ -45,7 +49,8 @@ std::vector<uint8_t> Run(bool encrypt, std::span<const uint8_t> in, std::span<co
         Fail(encrypt ? "AES encryption failed" : "AES decryption failed");
     int last = 0;
     if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1)
-        Fail(encrypt ? "AES encryption failed" : "AES decryption failed (bad padding: wrong key or damaged data)");
+        Fail(encrypt ? "AES encryption failed"
+                     : "AES decryption failed (bad padding: wrong key or damaged data)");
     out.resize(static_cast<size_t>(written + last));
     return out;
 }

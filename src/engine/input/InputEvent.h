@@ -12,7 +12,7 @@ struct InputEvent {
     float y = 0;
     float wheelX = 0;  ///< wheel steps; y positive away from the user
     float wheelY = 0;
-    int32_t key = 0;  ///< SDL key code of a key event
+    int32_t key = 0;     ///< SDL key code of a key event
     std::string text{};  ///< UTF-8 typed text
 };
 

@@ -50,7 +50,8 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             // Touches arrive as finger events; the mouse copies SDL makes of them are skipped.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_)
+                return false;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down == mouseHeld_) return false;
             mouseHeld_ = down;

@@ -21,7 +21,9 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-long Millis(double seconds) { return seconds <= 0 ? 0 : static_cast<long>(seconds * 1000.0 + 0.5); }
+long Millis(double seconds) {
+    return seconds <= 0 ? 0 : static_cast<long>(seconds * 1000.0 + 0.5);
+}
 
 /// A request waiting for the worker, with where its outcome goes.
 struct Pending {
@@ -172,7 +174,8 @@ void HttpClient::Impl::Finish(std::list<Transfer>::iterator it, CURLcode code) {
         response.body = std::move(t.reply);
         response.ok = response.status >= 200 && response.status <= 299;
         if (!response.ok) {
-            response.error = t.statusLine.empty() ? "HTTP status " + std::to_string(response.status) : t.statusLine;
+            response.error =
+                t.statusLine.empty() ? "HTTP status " + std::to_string(response.status) : t.statusLine;
             response.error += " (" + url + ")";
         }
     } else if (t.overflow) {
@@ -267,8 +270,12 @@ HttpClient& HttpClient::Shared() {
     return client;
 }
 
-void HttpClient::SetDefaultKeepAlive(bool keepAlive) { gKeepAlive.store(keepAlive); }
-bool HttpClient::DefaultKeepAlive() { return gKeepAlive.load(); }
+void HttpClient::SetDefaultKeepAlive(bool keepAlive) {
+    gKeepAlive.store(keepAlive);
+}
+bool HttpClient::DefaultKeepAlive() {
+    return gKeepAlive.load();
+}
 
 Task<HttpResponse> HttpClient::Send(HttpRequest request) {
     std::vector<TaskSource<HttpResponse>> orphans;
@@ -327,7 +334,11 @@ Task<HttpResponse> HttpClient::Put(std::string url, std::string body, std::strin
     return Send(std::move(r));
 }
 
-size_t HttpClient::InFlight() const { return impl_->inFlight.load(); }
-const HttpClient::Options& HttpClient::GetOptions() const { return impl_->options; }
+size_t HttpClient::InFlight() const {
+    return impl_->inFlight.load();
+}
+const HttpClient::Options& HttpClient::GetOptions() const {
+    return impl_->options;
+}
 
 }  // namespace eng

@@ -16,9 +16,9 @@ class HttpClient {
 public:
     /// Limits of one client.
     struct Options {
-        double connectTimeoutSeconds = 10;   ///< time to establish the connection
-        double timeoutSeconds = 30;          ///< whole exchange, connection included
-        size_t maxReplyBytes = 16u << 20;    ///< a larger reply fails the exchange
+        double connectTimeoutSeconds = 10;  ///< time to establish the connection
+        double timeoutSeconds = 30;         ///< whole exchange, connection included
+        size_t maxReplyBytes = 16u << 20;   ///< a larger reply fails the exchange
     };
 
     HttpClient();
@@ -43,7 +43,8 @@ public:
     /// GET with no body and no added header.
     Task<HttpResponse> Get(std::string url);
     /// PUT with a body and one added header.
-    Task<HttpResponse> Put(std::string url, std::string body, std::string headerName, std::string headerValue);
+    Task<HttpResponse> Put(std::string url, std::string body, std::string headerName,
+                           std::string headerValue);
 
     /// Requests sent and not yet completed by the worker.
     size_t InFlight() const;

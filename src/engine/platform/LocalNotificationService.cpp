@@ -37,8 +37,8 @@ std::vector<NotificationChannel> LocalNotificationService::Channels() const {
     return out;
 }
 
-bool LocalNotificationService::SendNotification(const LocalNotificationContent& content, std::string_view channelId,
-                                                int id) {
+bool LocalNotificationService::SendNotification(const LocalNotificationContent& content,
+                                                std::string_view channelId, int id) {
     if (channels_.find(channelId) == channels_.end()) {
         Log::Error("Local notification {0} not scheduled: channel \"{1}\" is not registered", id, channelId);
         return false;
@@ -122,7 +122,8 @@ void LocalNotificationService::LoadStore() {
         channels_ = std::move(channels);
         scheduled_ = std::move(scheduled);
     } catch (const std::exception& e) {
-        Log::Error("Local notification store {0} is damaged and was not read: {1}", storeFile_.string(), e.what());
+        Log::Error("Local notification store {0} is damaged and was not read: {1}", storeFile_.string(),
+                   e.what());
     }
 }
 

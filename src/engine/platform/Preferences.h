@@ -1,8 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace eng {
 

@@ -2,10 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -13,7 +14,9 @@
 namespace eng {
 namespace {
 
-int SdlStyle(FontStyle style) { return style == FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL; }
+int SdlStyle(FontStyle style) {
+    return style == FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+}
 
 struct FontSettings {
     std::filesystem::path path = FontLibrary::kDefaultPath;
@@ -38,7 +41,9 @@ FontSettings ReadSettings() {
 
 }  // namespace
 
-std::filesystem::path FontLibrary::ConfiguredPath() { return ReadSettings().path; }
+std::filesystem::path FontLibrary::ConfiguredPath() {
+    return ReadSettings().path;
+}
 
 std::unique_ptr<FontLibrary> FontLibrary::OpenConfigured(std::string& error) {
     auto settings = ReadSettings();
@@ -82,13 +87,18 @@ FontLibrary::~FontLibrary() {
     TTF_Quit();  // balances the TTF_Init of Open; SDL_ttf counts them
 }
 
-TTF_Font* FontLibrary::Get(int pixelSize, FontStyle style) { return OpenAt(pixelSize, style, true); }
+TTF_Font* FontLibrary::Get(int pixelSize, FontStyle style) {
+    return OpenAt(pixelSize, style, true);
+}
 
-TTF_Font* FontLibrary::GetUnhinted(int pixelSize, FontStyle style) { return OpenAt(pixelSize, style, false); }
+TTF_Font* FontLibrary::GetUnhinted(int pixelSize, FontStyle style) {
+    return OpenAt(pixelSize, style, false);
+}
 
 TTF_Font* FontLibrary::OpenAt(int pixelSize, FontStyle style, bool hinted) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
-    uint32_t key = static_cast<uint32_t>(pixelSize) << 3 | static_cast<uint32_t>(style) << 1 | (hinted ? 1 : 0);
+    uint32_t key =
+        static_cast<uint32_t>(pixelSize) << 3 | static_cast<uint32_t>(style) << 1 | (hinted ? 1 : 0);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
     TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, faceIndex_) : nullptr;

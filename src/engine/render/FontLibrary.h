@@ -23,7 +23,8 @@ public:
     /// else the default path.
     static std::filesystem::path ConfiguredPath();
     /// Opens a font file; nothing and a clear reason when it is missing or not a font.
-    static std::unique_ptr<FontLibrary> Open(const std::filesystem::path& path, std::string& error, int faceIndex = 0);
+    static std::unique_ptr<FontLibrary> Open(const std::filesystem::path& path, std::string& error,
+                                             int faceIndex = 0);
     /// Opens the font the settings name.
     static std::unique_ptr<FontLibrary> OpenConfigured(std::string& error);
     ~FontLibrary();

@@ -44,7 +44,8 @@ void GeometryBuilder::AddTriangle(RenderPoint a, RenderPoint b, RenderPoint c, R
     indices_.insert(indices_.end(), {i0, i1, i2});
 }
 
-void GeometryBuilder::AddQuad(RenderPoint p0, RenderPoint p1, RenderPoint p2, RenderPoint p3, RenderColor color) {
+void GeometryBuilder::AddQuad(RenderPoint p0, RenderPoint p1, RenderPoint p2, RenderPoint p3,
+                              RenderColor color) {
     int i0 = Vertex(p0, color), i1 = Vertex(p1, color), i2 = Vertex(p2, color), i3 = Vertex(p3, color);
     indices_.insert(indices_.end(), {i0, i1, i2, i0, i2, i3});
 }
@@ -59,8 +60,8 @@ void GeometryBuilder::AddGradientRect(const RenderRect& r, const RenderColor (&c
     indices_.insert(indices_.end(), {i0, i1, i2, i0, i2, i3});
 }
 
-void GeometryBuilder::AddCircle(RenderPoint center, float radius, RenderColor centerColor, RenderColor rimColor,
-                                int segments) {
+void GeometryBuilder::AddCircle(RenderPoint center, float radius, RenderColor centerColor,
+                                RenderColor rimColor, int segments) {
     if (radius <= 0) return;
     int n = segments > 2 ? segments : std::max(12, Segments(radius, 360));
     int c = Vertex(center, centerColor);
@@ -72,7 +73,8 @@ void GeometryBuilder::AddCircle(RenderPoint center, float radius, RenderColor ce
     for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {c, first + i, first + (i + 1) % n});
 }
 
-void GeometryBuilder::AddRoundedRect(const RenderRect& r, float radius, RenderColor color, int segmentsPerCorner) {
+void GeometryBuilder::AddRoundedRect(const RenderRect& r, float radius, RenderColor color,
+                                     int segmentsPerCorner) {
     if (r.w <= 0 || r.h <= 0) return;
     radius = std::min({radius, r.w * 0.5f, r.h * 0.5f});
     if (radius <= 0) {
@@ -98,8 +100,8 @@ void GeometryBuilder::AddRoundedRect(const RenderRect& r, float radius, RenderCo
     for (int i = 0; i < count; ++i) indices_.insert(indices_.end(), {c, first + i, first + (i + 1) % count});
 }
 
-void GeometryBuilder::AddRadialFill(const RenderRect& r, RenderPoint pivot, float startDegrees, float sweepDegrees,
-                                    RenderColor color) {
+void GeometryBuilder::AddRadialFill(const RenderRect& r, RenderPoint pivot, float startDegrees,
+                                    float sweepDegrees, RenderColor color) {
     if (r.w <= 0 || r.h <= 0 || sweepDegrees == 0 || !std::isfinite(sweepDegrees)) return;
     if (std::fabs(sweepDegrees) >= 360) {
         AddRect(r, color);

@@ -31,10 +31,12 @@ public:
     void AddQuad(RenderPoint p0, RenderPoint p1, RenderPoint p2, RenderPoint p3, RenderColor color);
     /// An axis-aligned local rectangle.
     void AddRect(const RenderRect& rect, RenderColor color);
-    /// A rectangle with one colour per corner (top-left, top-right, bottom-right, bottom-left in local space).
+    /// A rectangle with one colour per corner (top-left, top-right, bottom-right, bottom-left in local
+    /// space).
     void AddGradientRect(const RenderRect& rect, const RenderColor (&corners)[4]);
     /// A filled circle; the centre colour fades to the rim colour. Segments 0: chosen by the size.
-    void AddCircle(RenderPoint center, float radius, RenderColor centerColor, RenderColor rimColor, int segments = 0);
+    void AddCircle(RenderPoint center, float radius, RenderColor centerColor, RenderColor rimColor,
+                   int segments = 0);
     void AddCircle(RenderPoint center, float radius, RenderColor color, int segments = 0) {
         AddCircle(center, radius, color, color, segments);
     }

@@ -23,7 +23,8 @@ float GlyphMetrics::Advance(char32_t cp, float size, FontStyle style) const {
     if (it == advances_.end()) {
         int advance = 0;
         TTF_Font* f = fonts_.GetUnhinted(kReferenceSize, style);
-        if (!f || TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &advance) != 0)
+        if (!f ||
+            TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &advance) != 0)
             advance = 0;
         it = advances_.emplace(key, static_cast<float>(advance) / kReferenceSize).first;
     }

@@ -4,7 +4,8 @@
 
 namespace eng {
 
-std::unique_ptr<OffscreenRenderDevice> OffscreenRenderDevice::Create(int width, int height, std::string& error) {
+std::unique_ptr<OffscreenRenderDevice> OffscreenRenderDevice::Create(int width, int height,
+                                                                     std::string& error) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         error = "offscreen size must be between 1x1 and 16384x16384, got " + std::to_string(width) + "x" +
                 std::to_string(height);
@@ -32,11 +33,14 @@ OffscreenRenderDevice::~OffscreenRenderDevice() {
     SDL_FreeSurface(surface_);
 }
 
-RenderSize OffscreenRenderDevice::OutputSize() const { return {surface_->w, surface_->h}; }
+RenderSize OffscreenRenderDevice::OutputSize() const {
+    return {surface_->w, surface_->h};
+}
 
 RenderColor OffscreenRenderDevice::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
-    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
+    const auto* row =
+        static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
     uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
     RenderColor c;
     SDL_GetRGBA(pixel, surface_->format, &c.r, &c.g, &c.b, &c.a);

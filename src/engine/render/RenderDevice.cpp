@@ -13,9 +13,12 @@
 
 namespace eng {
 
-RenderDevice::RenderDevice() : alive_(std::make_shared<int>(0)), textures_(std::make_unique<TextureCache>(*this, alive_)) {}
+RenderDevice::RenderDevice()
+    : alive_(std::make_shared<int>(0)), textures_(std::make_unique<TextureCache>(*this, alive_)) {}
 
-RenderDevice::~RenderDevice() { alive_.reset(); }
+RenderDevice::~RenderDevice() {
+    alive_.reset();
+}
 
 std::unique_ptr<RenderDevice> RenderDevice::Create(std::string_view name, const RenderDeviceOptions& options,
                                                    std::string& error) {
@@ -33,7 +36,9 @@ void RenderDevice::BeginFrame(RenderColor clear) {
     DoBeginFrame(clear);
 }
 
-void RenderDevice::EndFrame() { DoEndFrame(); }
+void RenderDevice::EndFrame() {
+    DoEndFrame();
+}
 
 void RenderDevice::FillRect(const RenderRect& rect, RenderColor color) {
     ++stats_.fillRects;
@@ -62,7 +67,9 @@ void RenderDevice::FillRotatedRect(RenderPoint center, float width, float height
     float rad = degrees * static_cast<float>(M_PI) / 180.0f;
     float c = std::cos(rad), s = std::sin(rad);
     float hw = width * 0.5f, hh = height * 0.5f;
-    auto corner = [&](float x, float y) { return RenderPoint{center.x + x * c - y * s, center.y + x * s + y * c}; };
+    auto corner = [&](float x, float y) {
+        return RenderPoint{center.x + x * c - y * s, center.y + x * s + y * c};
+    };
     const RenderPoint quad[4] = {corner(-hw, -hh), corner(hw, -hh), corner(hw, hh), corner(-hw, hh)};
     FillQuad(quad, color);
 }
@@ -114,8 +121,10 @@ bool RenderDevice::SaveScreenshot(const std::filesystem::path& path, std::string
             error = "cannot write " + path.string() + ": " + ec.message();
         }
     }
-    if (!ok) std::filesystem::remove(temp, ec);
-    else ++stats_.screenshots;
+    if (!ok)
+        std::filesystem::remove(temp, ec);
+    else
+        ++stats_.screenshots;
     return ok;
 }
 

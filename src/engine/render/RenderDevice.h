@@ -17,7 +17,7 @@ class TextureCache;
 
 /// How a render device is made.
 struct RenderDeviceOptions {
-    int width = 540;   ///< window size in window units, or the offscreen picture's size in pixels
+    int width = 540;  ///< window size in window units, or the offscreen picture's size in pixels
     int height = 960;
     std::string title = "诗词填空";
     bool resizable = true;
@@ -61,11 +61,12 @@ public:
     void FillRotatedRect(RenderPoint center, float width, float height, float degrees, RenderColor color);
     /// Part of a texture (texel rectangle, the whole when null) into a rectangle, tinted by a colour
     /// (white keeps the texture's colours; alpha fades it), rotated by degrees about its centre.
-    void DrawTexture(const Texture& texture, const RenderRect* source, const RenderRect& dest, RenderColor tint,
-                     float degrees = 0);
+    void DrawTexture(const Texture& texture, const RenderRect* source, const RenderRect& dest,
+                     RenderColor tint, float degrees = 0);
     /// Triangles with per-vertex colours, textured when a texture is given; indices may be empty
     /// (then every three vertices make one triangle).
-    void DrawGeometry(const Texture* texture, std::span<const RenderVertex> vertices, std::span<const int> indices);
+    void DrawGeometry(const Texture* texture, std::span<const RenderVertex> vertices,
+                      std::span<const int> indices);
     /// Limits drawing to a rectangle; nothing lifts the limit.
     void SetClipRect(const std::optional<RenderRect>& clip);
 

@@ -76,13 +76,17 @@ void RenderHost::InputPhase() {
     ui.SetScreenSize({static_cast<float>(out.width), static_cast<float>(out.height)});
     if (device_->Name() == "window" && ui.Input().WantsTextInput() != textInput_) {
         textInput_ = ui.Input().WantsTextInput();
-        if (textInput_) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
     input_.Poll();
     for (const auto& e : input_.TakeEvents()) {
-        if (e.kind == InputEvent::Kind::Quit) Engine::Get().RequestQuit();
-        else ui.Input().Feed(e);
+        if (e.kind == InputEvent::Kind::Quit)
+            Engine::Get().RequestQuit();
+        else
+            ui.Input().Feed(e);
     }
 }
 
@@ -101,8 +105,10 @@ void RenderHost::RenderPhase() {
     if (!screenshotPath_.empty() && !screenshotWritten_ && screenshotError_.empty() &&
         Engine::Get().GetTime().frameCount >= screenshotFrame_) {
         std::string error;
-        if (device_->SaveScreenshot(screenshotPath_, error)) screenshotWritten_ = true;
-        else screenshotError_ = error;
+        if (device_->SaveScreenshot(screenshotPath_, error))
+            screenshotWritten_ = true;
+        else
+            screenshotError_ = error;
         if (quitAfterScreenshot_) Engine::Get().RequestQuit();
     }
     device_->EndFrame();

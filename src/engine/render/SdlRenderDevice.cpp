@@ -7,7 +7,9 @@
 namespace eng {
 namespace {
 
-SDL_Color ToSdl(RenderColor c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+SDL_Color ToSdl(RenderColor c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -15,7 +17,9 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SdlRenderDevice::~SdlRenderDevice() { DestroyRenderer(); }
+SdlRenderDevice::~SdlRenderDevice() {
+    DestroyRenderer();
+}
 
 void SdlRenderDevice::DestroyRenderer() {
     if (!renderer_) return;
@@ -35,7 +39,9 @@ void SdlRenderDevice::DoBeginFrame(RenderColor clear) {
     SDL_RenderClear(renderer_);
 }
 
-void SdlRenderDevice::DoEndFrame() { SDL_RenderPresent(renderer_); }
+void SdlRenderDevice::DoEndFrame() {
+    SDL_RenderPresent(renderer_);
+}
 
 void SdlRenderDevice::DoFillRect(const RenderRect& rect, RenderColor color) {
     // An opaque colour looks the same unblended, and the software renderer fills that far faster.
@@ -125,12 +131,14 @@ std::shared_ptr<Texture> SdlRenderDevice::DoCreateTexture(SDL_Surface* surface) 
 
 SDL_Surface* SdlRenderDevice::ReadPixels(std::string& error) {
     RenderSize size = OutputSize();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         error = std::string("cannot make a picture: ") + SDL_GetError();
         return nullptr;
     }
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) !=
+        0) {
         error = std::string("cannot read the frame: ") + SDL_GetError();
         SDL_FreeSurface(surface);
         return nullptr;

@@ -26,8 +26,8 @@ protected:
     void DoEndFrame() override;
     void DoFillRect(const RenderRect& rect, RenderColor color) override;
     void DoFillQuad(const RenderPoint (&corners)[4], RenderColor color) override;
-    void DoDrawTexture(const Texture& texture, const RenderRect* source, const RenderRect& dest, RenderColor tint,
-                       float degrees) override;
+    void DoDrawTexture(const Texture& texture, const RenderRect* source, const RenderRect& dest,
+                       RenderColor tint, float degrees) override;
     void DoDrawGeometry(const Texture* texture, std::span<const RenderVertex> vertices,
                         std::span<const int> indices) override;
     void DoSetClipRect(const std::optional<RenderRect>& clip) override;

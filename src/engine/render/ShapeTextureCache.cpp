@@ -67,14 +67,16 @@ void ShapeTextureCache::Rasterize(SpriteShape shape, int w, int h, float radius,
                     float v = (channel(fill, shift) * wf + channel(border, shift) * wb) / a;
                     return static_cast<uint32_t>(std::lround(v * 255)) << shift;
                 };
-                out = static_cast<uint32_t>(std::lround(std::min(a, 1.0f) * 255)) << 24 | mix(16) | mix(8) | mix(0);
+                out = static_cast<uint32_t>(std::lround(std::min(a, 1.0f) * 255)) << 24 | mix(16) | mix(8) |
+                      mix(0);
             }
             pixels[y * pitch + x] = out;
         }
     }
 }
 
-std::shared_ptr<Texture> ShapeTextureCache::Get(const Sprite& sprite, int width, int height, float unitsToPixels) {
+std::shared_ptr<Texture> ShapeTextureCache::Get(const Sprite& sprite, int width, int height,
+                                                float unitsToPixels) {
     if (sprite.shape == SpriteShape::None || width <= 0 || height <= 0) return nullptr;
     width = std::min(width, 4096);
     height = std::min(height, 4096);

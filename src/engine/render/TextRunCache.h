@@ -28,7 +28,8 @@ struct TextRun {
 /// are dropped once the count or the pixel memory passes its cap.
 class TextRunCache {
 public:
-    TextRunCache(RenderDevice& device, FontLibrary& fonts, size_t maxRuns = 1024, size_t maxBytes = 64u << 20);
+    TextRunCache(RenderDevice& device, FontLibrary& fonts, size_t maxRuns = 1024,
+                 size_t maxBytes = 64u << 20);
     ~TextRunCache();
 
     /// The run of a text, rendered on first use; null for an empty text or when rendering fails.
@@ -54,8 +55,8 @@ private:
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return std::hash<std::string_view>{}(k.text) ^ (static_cast<size_t>(k.size) * 0x9E3779B97F4A7C15ull) ^
-                   static_cast<size_t>(k.style);
+            return std::hash<std::string_view>{}(k.text) ^
+                   (static_cast<size_t>(k.size) * 0x9E3779B97F4A7C15ull) ^ static_cast<size_t>(k.style);
         }
     };
     struct Entry {

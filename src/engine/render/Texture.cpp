@@ -12,6 +12,8 @@ Texture::~Texture() {
     if (handle_ && !deviceAlive_.expired()) SDL_DestroyTexture(handle_);
 }
 
-SDL_Texture* Texture::Handle() const { return deviceAlive_.expired() ? nullptr : handle_; }
+SDL_Texture* Texture::Handle() const {
+    return deviceAlive_.expired() ? nullptr : handle_;
+}
 
 }  // namespace eng

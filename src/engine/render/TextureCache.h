@@ -20,7 +20,8 @@ class RenderDevice;
 class TextureCache {
 public:
     /// A cache of a device; alive expires when the device goes, so late loads then yield null.
-    TextureCache(RenderDevice& device, std::weak_ptr<void> alive) : device_(device), alive_(std::move(alive)) {}
+    TextureCache(RenderDevice& device, std::weak_ptr<void> alive)
+        : device_(device), alive_(std::move(alive)) {}
 
     /// The texture of an address, loaded on first use; null when the address names no readable
     /// picture (logged once, not retried every frame).

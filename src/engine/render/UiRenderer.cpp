@@ -18,14 +18,21 @@ RenderColor ToRender(const Color& c, float alpha) {
 }
 
 // Output pixels per local unit along each local axis.
-float ScaleX(const Matrix2D& m) { return std::sqrt(m.a * m.a + m.b * m.b); }
-float ScaleY(const Matrix2D& m) { return std::sqrt(m.c * m.c + m.d * m.d); }
+float ScaleX(const Matrix2D& m) {
+    return std::sqrt(m.a * m.a + m.b * m.b);
+}
+float ScaleY(const Matrix2D& m) {
+    return std::sqrt(m.c * m.c + m.d * m.d);
+}
 
-int PixelSize(float units, float scale) { return std::clamp(static_cast<int>(std::ceil(units * scale - 0.01f)), 1, 4096); }
+int PixelSize(float units, float scale) {
+    return std::clamp(static_cast<int>(std::ceil(units * scale - 0.01f)), 1, 4096);
+}
 
 }  // namespace
 
-UiRenderer::UiRenderer(RenderDevice& device, TextRunCache* text) : device_(device), text_(text), shapes_(device) {}
+UiRenderer::UiRenderer(RenderDevice& device, TextRunCache* text)
+    : device_(device), text_(text), shapes_(device) {}
 
 void UiRenderer::DrawScene() {
     list_.Build();
@@ -44,7 +51,8 @@ void UiRenderer::Draw(const UiDrawList& list, float screenHeight) {
 
 void UiRenderer::ApplyClip(const UiDrawItem& item) {
     std::optional<RenderRect> want;
-    if (item.clipped) want = RenderRect{item.clip.x, screenHeight_ - item.clip.YMax(), item.clip.width, item.clip.height};
+    if (item.clipped)
+        want = RenderRect{item.clip.x, screenHeight_ - item.clip.YMax(), item.clip.width, item.clip.height};
     if (clipSet_ && want == clip_) return;
     device_.SetClipRect(want);
     clip_ = want;
@@ -58,9 +66,12 @@ void UiRenderer::DrawItem(const UiDrawItem& item) {
     if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) return;
     ApplyClip(item);
     long before = device_.Stats().DrawCalls();
-    if (auto* text = dynamic_cast<Text*>(g)) DrawText(*text, item);
-    else if (auto* image = dynamic_cast<Image*>(g)) DrawImage(*image, item);
-    else if (auto* raw = dynamic_cast<RawImage*>(g)) DrawRawImage(*raw, item);
+    if (auto* text = dynamic_cast<Text*>(g))
+        DrawText(*text, item);
+    else if (auto* image = dynamic_cast<Image*>(g))
+        DrawImage(*image, item);
+    else if (auto* raw = dynamic_cast<RawImage*>(g))
+        DrawRawImage(*raw, item);
     if (device_.Stats().DrawCalls() != before) ++stats_.drawn;
 }
 
@@ -86,8 +97,10 @@ bool UiRenderer::DrawAsRect(const RenderVertex* v, const Texture* texture) {
         return true;
     }
     // Texture coordinates must change along the same screen axes as the positions.
-    bool uvVertical = same(a.uv.x, b.uv.x) && same(b.uv.y, c.uv.y) && same(c.uv.x, d.uv.x) && same(d.uv.y, a.uv.y);
-    bool uvHorizontal = same(a.uv.y, b.uv.y) && same(b.uv.x, c.uv.x) && same(c.uv.y, d.uv.y) && same(d.uv.x, a.uv.x);
+    bool uvVertical =
+        same(a.uv.x, b.uv.x) && same(b.uv.y, c.uv.y) && same(c.uv.x, d.uv.x) && same(d.uv.y, a.uv.y);
+    bool uvHorizontal =
+        same(a.uv.y, b.uv.y) && same(b.uv.x, c.uv.x) && same(c.uv.y, d.uv.y) && same(d.uv.x, a.uv.x);
     if (!(vertical ? uvVertical : uvHorizontal)) return false;
     float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
     RenderRect source{a.uv.x * tw, a.uv.y * th, (c.uv.x - a.uv.x) * tw, (c.uv.y - a.uv.y) * th};
@@ -111,7 +124,8 @@ void UiRenderer::DrawMesh(const UiMesh& mesh, const UiDrawItem& item, const Text
     vertices_.reserve(mesh.vertices.size());
     for (const auto& v : mesh.vertices) {
         // The UI's texture coordinates start at the bottom of a picture, SDL's at the top.
-        vertices_.push_back(RenderVertex{ToScreen(item.world.Apply(v.position)), ToRender(v.color, item.groupAlpha),
+        vertices_.push_back(RenderVertex{ToScreen(item.world.Apply(v.position)),
+                                         ToRender(v.color, item.groupAlpha),
                                          RenderPoint{v.uv.x, 1.0f - v.uv.y}});
     }
     // Upright quads become rectangles; the rest (radial fills, turned objects) stay triangles.
@@ -132,9 +146,9 @@ void UiRenderer::DrawImage(Image& image, const UiDrawItem& item) {
     image.BuildMesh(item.rect, color, mesh_);
     if (mesh_.vertices.empty()) return;
     const Sprite* shape = image.sprite.get();
-    if (shape && shape->shape == SpriteShape::RoundedRect && shape->imagePath.empty() && device_.ProducesPixels() &&
-        (image.type == ImageType::Simple || image.type == ImageType::Sliced) && !image.preserveAspect &&
-        DrawRoundedRect(*shape, item, color))
+    if (shape && shape->shape == SpriteShape::RoundedRect && shape->imagePath.empty() &&
+        device_.ProducesPixels() && (image.type == ImageType::Simple || image.type == ImageType::Sliced) &&
+        !image.preserveAspect && DrawRoundedRect(*shape, item, color))
         return;
     std::shared_ptr<Texture> texture;
     if (const Sprite* sprite = image.sprite.get()) {
@@ -150,8 +164,8 @@ void UiRenderer::DrawImage(Image& image, const UiDrawItem& item) {
             if (sliced)
                 texture = shapes_.Get(*sprite, PixelSize(sprite->size.x, 1), PixelSize(sprite->size.y, 1), 1);
             else
-                texture = shapes_.Get(*sprite, PixelSize(item.rect.width, sx), PixelSize(item.rect.height, sy),
-                                      std::min(sx, sy));
+                texture = shapes_.Get(*sprite, PixelSize(item.rect.width, sx),
+                                      PixelSize(item.rect.height, sy), std::min(sx, sy));
         }
     }
     DrawMesh(mesh_, item, texture.get());
@@ -177,10 +191,10 @@ bool UiRenderer::DrawRoundedRect(const Sprite& sprite, const UiDrawItem& item, C
         RenderRect source, dest;
     };
     const Part parts[8] = {
-        {{0, 0, k, k}, {x0, y0, k, k}},                   {{k + 1, 0, k, k}, {x1 - k, y0, k, k}},
-        {{0, k + 1, k, k}, {x0, y1 - k, k, k}},           {{k + 1, k + 1, k, k}, {x1 - k, y1 - k, k, k}},
-        {{k, 0, 1, k}, {x0 + k, y0, w, k}},               {{k, k + 1, 1, k}, {x0 + k, y1 - k, w, k}},
-        {{0, k, k, 1}, {x0, y0 + k, k, h}},               {{k + 1, k, k, 1}, {x1 - k, y0 + k, k, h}},
+        {{0, 0, k, k}, {x0, y0, k, k}},         {{k + 1, 0, k, k}, {x1 - k, y0, k, k}},
+        {{0, k + 1, k, k}, {x0, y1 - k, k, k}}, {{k + 1, k + 1, k, k}, {x1 - k, y1 - k, k, k}},
+        {{k, 0, 1, k}, {x0 + k, y0, w, k}},     {{k, k + 1, 1, k}, {x0 + k, y1 - k, w, k}},
+        {{0, k, k, 1}, {x0, y0 + k, k, h}},     {{k + 1, k, k, 1}, {x1 - k, y0 + k, k, h}},
     };
     for (const auto& part : parts) device_.DrawTexture(*piece, &part.source, part.dest, tint);
     device_.FillRect({x0 + k, y0 + k, w, h}, ToRender(sprite.fillColor * color, item.groupAlpha));

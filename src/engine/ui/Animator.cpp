@@ -71,11 +71,20 @@ bool Animator::Holds(const AnimatorTransition& t) const {
     if (t.condition != AnimatorCondition::None) {
         int v = GetInteger(t.parameter);
         switch (t.condition) {
-            case AnimatorCondition::Equals: if (v != t.value) return false; break;
-            case AnimatorCondition::NotEquals: if (v == t.value) return false; break;
-            case AnimatorCondition::Greater: if (v <= t.value) return false; break;
-            case AnimatorCondition::Less: if (v >= t.value) return false; break;
-            case AnimatorCondition::None: break;
+            case AnimatorCondition::Equals:
+                if (v != t.value) return false;
+                break;
+            case AnimatorCondition::NotEquals:
+                if (v == t.value) return false;
+                break;
+            case AnimatorCondition::Greater:
+                if (v <= t.value) return false;
+                break;
+            case AnimatorCondition::Less:
+                if (v >= t.value) return false;
+                break;
+            case AnimatorCondition::None:
+                break;
         }
     }
     return t.trigger.empty() ? t.condition != AnimatorCondition::None : true;
@@ -124,11 +133,13 @@ void Animator::Enter(const AnimatorState& state) {
                     if (plan.hasFrom) rt->localEulerAngles.z = plan.from.x;
                     tween = Tween::RotateZ(rt, plan.to.x, plan.duration);
                     break;
-                case AnimatedProperty::Alpha: break;
+                case AnimatedProperty::Alpha:
+                    break;
             }
         }
         if (!tween.IsActive()) {
-            Log::Warning("Animator on {0}: state {1} cannot animate its target", GetGameObject().GetName(), state.name);
+            Log::Warning("Animator on {0}: state {1} cannot animate its target", GetGameObject().GetName(),
+                         state.name);
             continue;
         }
         tween.SetEase(plan.ease);

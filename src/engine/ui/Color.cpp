@@ -13,7 +13,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t To8(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -40,9 +42,17 @@ std::string Color::ToHex() const {
     return out;
 }
 
-uint8_t Color::R8() const { return To8(r); }
-uint8_t Color::G8() const { return To8(g); }
-uint8_t Color::B8() const { return To8(b); }
-uint8_t Color::A8() const { return To8(a); }
+uint8_t Color::R8() const {
+    return To8(r);
+}
+uint8_t Color::G8() const {
+    return To8(g);
+}
+uint8_t Color::B8() const {
+    return To8(b);
+}
+uint8_t Color::A8() const {
+    return To8(a);
+}
 
 }  // namespace eng

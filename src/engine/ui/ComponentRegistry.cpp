@@ -10,7 +10,9 @@ ComponentRegistry& ComponentRegistry::Get() {
     return registry;
 }
 
-ComponentRegistry::ComponentRegistry() { UiComponentTypes::RegisterAll(*this); }
+ComponentRegistry::ComponentRegistry() {
+    UiComponentTypes::RegisterAll(*this);
+}
 
 void ComponentRegistry::Put(std::unique_ptr<ComponentTypeInfo> info) {
     for (auto& t : types_) {
@@ -28,7 +30,9 @@ const ComponentTypeInfo* ComponentRegistry::Find(std::string_view name) const {
     return nullptr;
 }
 
-const ComponentTypeInfo* ComponentRegistry::FindFor(const Component& c) const { return FindByType(typeid(c)); }
+const ComponentTypeInfo* ComponentRegistry::FindFor(const Component& c) const {
+    return FindByType(typeid(c));
+}
 
 const ComponentTypeInfo* ComponentRegistry::FindByType(std::type_index type) const {
     for (auto& t : types_)

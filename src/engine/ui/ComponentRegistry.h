@@ -1,6 +1,6 @@
 #pragma once
-#include <functional>
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,15 +57,14 @@ public:
     ComponentTypeBuilder& Field(std::string name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         CheckName(name);
-        info_->fields.push_back(
-            {std::move(name),
-             [member](Component& c, const Json& j, LayoutReadContext& ctx) {
-                 static_cast<T&>(c).*member = FieldCodec<V>::Read(j, ctx);
-             },
-             [member](const Component& c, LayoutWriteContext& ctx) {
-                 return FieldCodec<V>::Write(static_cast<const T&>(c).*member, ctx);
-             },
-             nullptr});
+        info_->fields.push_back({std::move(name),
+                                 [member](Component& c, const Json& j, LayoutReadContext& ctx) {
+                                     static_cast<T&>(c).*member = FieldCodec<V>::Read(j, ctx);
+                                 },
+                                 [member](const Component& c, LayoutWriteContext& ctx) {
+                                     return FieldCodec<V>::Write(static_cast<const T&>(c).*member, ctx);
+                                 },
+                                 nullptr});
         if constexpr (detail::Comparable<V>::value) {
             info_->fields.back().isDefault = [member](const Component& c) {
                 static const std::shared_ptr<T> fresh = std::make_shared<T>();  // made on first copy
@@ -76,7 +75,8 @@ public:
     }
     /// A value read and written through functions (state with side effects, such as a toggle's value).
     template <class V>
-    ComponentTypeBuilder& Property(std::string name, std::function<V(const T&)> get, std::function<void(T&, V)> set) {
+    ComponentTypeBuilder& Property(std::string name, std::function<V(const T&)> get,
+                                   std::function<void(T&, V)> set) {
         CheckName(name);
         info_->fields.push_back({std::move(name),
                                  [set](Component& c, const Json& j, LayoutReadContext& ctx) {

@@ -11,13 +11,13 @@ template <class E>
 struct EnumTable;
 
 /// Defines EnumTable<E> from {value, "Name"} pairs.
-#define ENG_ENUM_TABLE(E, ...)                                                    \
-    template <>                                                                   \
-    struct EnumTable<E> {                                                         \
-        static const std::vector<std::pair<E, std::string_view>>& Entries() {     \
+#define ENG_ENUM_TABLE(E, ...)                                                       \
+    template <>                                                                      \
+    struct EnumTable<E> {                                                            \
+        static const std::vector<std::pair<E, std::string_view>>& Entries() {        \
             static const std::vector<std::pair<E, std::string_view>> e{__VA_ARGS__}; \
-            return e;                                                             \
-        }                                                                         \
+            return e;                                                                \
+        }                                                                            \
     };
 
 }  // namespace eng

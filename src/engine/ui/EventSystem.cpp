@@ -6,8 +6,12 @@
 
 namespace eng {
 
-Vec2 EventSystem::ScreenToWorld(Vec2 screen) { return {screen.x, UiSystem::Get().ScreenSize().y - screen.y}; }
-Vec2 EventSystem::WorldToScreen(Vec2 world) { return {world.x, UiSystem::Get().ScreenSize().y - world.y}; }
+Vec2 EventSystem::ScreenToWorld(Vec2 screen) {
+    return {screen.x, UiSystem::Get().ScreenSize().y - screen.y};
+}
+Vec2 EventSystem::WorldToScreen(Vec2 world) {
+    return {world.x, UiSystem::Get().ScreenSize().y - world.y};
+}
 
 void EventSystem::Process(UiInput& input) {
     for (auto& e : input.BeginFrame()) Dispatch(e);
@@ -15,10 +19,18 @@ void EventSystem::Process(UiInput& input) {
 
 void EventSystem::Dispatch(const UiInputEvent& e) {
     switch (e.kind) {
-        case UiInputEvent::Kind::PointerDown: Down(ScreenToWorld(e.position)); break;
-        case UiInputEvent::Kind::PointerMove: Move(ScreenToWorld(e.position)); break;
-        case UiInputEvent::Kind::PointerUp: Up(ScreenToWorld(e.position)); break;
-        case UiInputEvent::Kind::Wheel: Wheel(ScreenToWorld(e.position), e.wheel); break;
+        case UiInputEvent::Kind::PointerDown:
+            Down(ScreenToWorld(e.position));
+            break;
+        case UiInputEvent::Kind::PointerMove:
+            Move(ScreenToWorld(e.position));
+            break;
+        case UiInputEvent::Kind::PointerUp:
+            Up(ScreenToWorld(e.position));
+            break;
+        case UiInputEvent::Kind::Wheel:
+            Wheel(ScreenToWorld(e.position), e.wheel);
+            break;
         case UiInputEvent::Kind::KeyDown:
             Execute<ITextInputHandler>(selected_.Get(), [&](ITextInputHandler& h) { h.OnKeyDown(e.key); });
             break;
@@ -66,8 +78,10 @@ void EventSystem::Down(Vec2 world) {
     if (FindHandler<ISelectHandler>(hit) != selected_.Get()) SetSelected(nullptr);
 
     GameObject* press = FindHandler<IPointerDownHandler>(hit);
-    if (press) Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
-    else press = FindHandler<IPointerClickHandler>(hit);
+    if (press)
+        Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
+    else
+        press = FindHandler<IPointerClickHandler>(hit);
     press_ = press;
 
     GameObject* drag = FindHandler<IDragHandler>(hit);

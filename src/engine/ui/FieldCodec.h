@@ -93,7 +93,9 @@ struct FieldCodec<Rect> {
         auto v = detail::Numbers(j, 4, ctx, "[x, y, width, height]");
         return {v[0], v[1], v[2], v[3]};
     }
-    static Json Write(const Rect& r, LayoutWriteContext&) { return Json::array({r.x, r.y, r.width, r.height}); }
+    static Json Write(const Rect& r, LayoutWriteContext&) {
+        return Json::array({r.x, r.y, r.width, r.height});
+    }
 };
 
 template <>
@@ -117,7 +119,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             for (auto& [value, name] : EnumTable<E>::Entries())
                 if (name == j.get<std::string>()) return value;
             std::string names;
-            for (auto& [value, name] : EnumTable<E>::Entries()) names += (names.empty() ? "" : ", ") + std::string(name);
+            for (auto& [value, name] : EnumTable<E>::Entries())
+                names += (names.empty() ? "" : ", ") + std::string(name);
             ctx.Fail("unknown value \"" + j.get<std::string>() + "\" (one of: " + names + ")");
         }
         if (j.is_number_integer()) {
@@ -137,7 +140,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <>
 struct FieldCodec<Ref<GameObject>> {
-    static Ref<GameObject> Read(const Json& j, LayoutReadContext& ctx) { return Ref<GameObject>(ctx.ResolveObject(j)); }
+    static Ref<GameObject> Read(const Json& j, LayoutReadContext& ctx) {
+        return Ref<GameObject>(ctx.ResolveObject(j));
+    }
     static Json Write(const Ref<GameObject>& r, LayoutWriteContext& ctx) { return ctx.ObjectRef(r.Get()); }
 };
 
@@ -145,7 +150,8 @@ template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static Ref<T> Read(const Json& j, LayoutReadContext& ctx) {
         if (j.is_null()) return {};
-        Component* c = ctx.ResolveComponent(j, [](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; });
+        Component* c =
+            ctx.ResolveComponent(j, [](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; });
         auto* t = dynamic_cast<T*>(c);
         if (!t) ctx.Fail("the referenced component has the wrong type");
         return Ref<T>(t);
@@ -184,8 +190,10 @@ struct StructMember {
 /// A codec for a plain record from its members: a JSON object with one key per member (missing keys keep
 /// the record's defaults, unknown keys fail). Use it as
 ///     template <> struct FieldCodec<CompItem> : StructFieldCodec<CompItem> {
-///         static auto Members() { return std::make_tuple(StructMember<CompItem, std::string>{"Name", &CompItem::Name},
-///                                                        StructMember<CompItem, Ref<GameObject>>{"Obj", &CompItem::Obj}); }
+///         static auto Members() { return std::make_tuple(StructMember<CompItem, std::string>{"Name",
+///         &CompItem::Name},
+///                                                        StructMember<CompItem, Ref<GameObject>>{"Obj",
+///                                                        &CompItem::Obj}); }
 ///     };
 template <class S>
 struct StructFieldCodec {
@@ -202,10 +210,13 @@ struct StructFieldCodec {
         std::string base = ctx.where;
         std::apply(
             [&](auto&... m) {
-                ((j.contains(m.key) ? (ctx.where = base + "." + m.key,
-                                       out.*(m.member) = FieldCodec<std::remove_reference_t<decltype(out.*(m.member))>>::Read(j[m.key], ctx),
-                                       0)
-                                    : 0),
+                ((j.contains(m.key)
+                      ? (ctx.where = base + "." + m.key,
+                         out.*(m.member) =
+                             FieldCodec<std::remove_reference_t<decltype(out.*(m.member))>>::Read(j[m.key],
+                                                                                                  ctx),
+                         0)
+                      : 0),
                  ...);
             },
             members);
@@ -217,7 +228,10 @@ struct StructFieldCodec {
         auto members = FieldCodec<S>::Members();
         std::apply(
             [&](const auto&... m) {
-                ((out[m.key] = FieldCodec<std::remove_cv_t<std::remove_reference_t<decltype(v.*(m.member))>>>::Write(v.*(m.member), ctx)), ...);
+                ((out[m.key] =
+                      FieldCodec<std::remove_cv_t<std::remove_reference_t<decltype(v.*(m.member))>>>::Write(
+                          v.*(m.member), ctx)),
+                 ...);
             },
             members);
         return out;

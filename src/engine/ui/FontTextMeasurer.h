@@ -13,8 +13,12 @@ public:
     float Advance(char32_t cp, int fontSize, FontStyle style) const override {
         return metrics_.Advance(cp, static_cast<float>(fontSize), style);
     }
-    float LineHeight(int fontSize, FontStyle) const override { return metrics_.LineHeight(static_cast<float>(fontSize)); }
-    float Ascent(int fontSize, FontStyle) const override { return metrics_.Ascent(static_cast<float>(fontSize)); }
+    float LineHeight(int fontSize, FontStyle) const override {
+        return metrics_.LineHeight(static_cast<float>(fontSize));
+    }
+    float Ascent(int fontSize, FontStyle) const override {
+        return metrics_.Ascent(static_cast<float>(fontSize));
+    }
 
 private:
     const GlyphMetrics& metrics_;

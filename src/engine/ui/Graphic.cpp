@@ -6,7 +6,9 @@
 
 namespace eng {
 
-RectTransform* Graphic::GetRectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform* Graphic::GetRectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
 Canvas* Graphic::GetCanvas() const {
     for (const GameObject* o = gameObject(); o; o = o->GetParent())

@@ -49,7 +49,8 @@ void Sliced(UiMesh& mesh, const Rect& r, const Sprite& s, Color color) {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-            mesh.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color);
+            mesh.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                         color);
         }
 }
 
@@ -103,15 +104,19 @@ void Image::BuildMesh(const Rect& rect, Color vertexColor, UiMesh& mesh) const {
             mesh.AddQuad(r.Min(), r.Max(), {0, 0}, {1, 1}, vertexColor);
             break;
         case ImageType::Sliced:
-            if (sprite && !sprite->border.IsZero()) Sliced(mesh, r, *sprite, vertexColor);
-            else mesh.AddQuad(r.Min(), r.Max(), {0, 0}, {1, 1}, vertexColor);
+            if (sprite && !sprite->border.IsZero())
+                Sliced(mesh, r, *sprite, vertexColor);
+            else
+                mesh.AddQuad(r.Min(), r.Max(), {0, 0}, {1, 1}, vertexColor);
             break;
         case ImageType::Filled: {
             float amount = std::clamp(fillAmount, 0.0f, 1.0f);
             if (amount <= 0) break;
             if (fillMethod == FillMethod::Radial360) {
-                if (amount >= 1) mesh.AddQuad(r.Min(), r.Max(), {0, 0}, {1, 1}, vertexColor);
-                else Radial(mesh, r, amount, fillOrigin, fillClockwise, vertexColor);
+                if (amount >= 1)
+                    mesh.AddQuad(r.Min(), r.Max(), {0, 0}, {1, 1}, vertexColor);
+                else
+                    Radial(mesh, r, amount, fillOrigin, fillClockwise, vertexColor);
                 break;
             }
             Vec2 mn = r.Min(), mx = r.Max(), uv0{0, 0}, uv1{1, 1};

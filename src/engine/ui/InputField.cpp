@@ -18,9 +18,13 @@ std::string InputField::Clean(std::string_view value) const {
     return Utf8::Encode(kept);
 }
 
-void InputField::SetText(std::string value) { Change(Clean(value), true); }
+void InputField::SetText(std::string value) {
+    Change(Clean(value), true);
+}
 
-void InputField::SetTextWithoutNotify(std::string value) { Change(Clean(value), false); }
+void InputField::SetTextWithoutNotify(std::string value) {
+    Change(Clean(value), false);
+}
 
 void InputField::Change(std::string value, bool notify) {
     bool changed = value != text_;
@@ -31,7 +35,9 @@ void InputField::Change(std::string value, bool notify) {
     if (changed && notify) onValueChanged.Invoke(text_);
 }
 
-void InputField::SetCaretPosition(size_t pos) { caret_ = std::min(pos, Utf8::Length(text_)); }
+void InputField::SetCaretPosition(size_t pos) {
+    caret_ = std::min(pos, Utf8::Length(text_));
+}
 
 InputField::CaretPlace InputField::CaretLayoutPlace() const {
     CaretPlace place;
@@ -47,7 +53,8 @@ InputField::CaretPlace InputField::CaretLayoutPlace() const {
             ++index;
         }
     }
-    if (layout.runs.empty() && !layout.lines.empty()) place = {layout.lines[0].x, layout.lines[0].top, layout.lines[0].height};
+    if (layout.runs.empty() && !layout.lines.empty())
+        place = {layout.lines[0].x, layout.lines[0].top, layout.lines[0].height};
     if (layout.runs.empty() && layout.lines.empty()) {
         place.height = TextMeasurer::Current().LineHeight(t->fontSize, t->fontStyle) * t->lineSpacing;
         int h = static_cast<int>(t->alignment) % 3;
@@ -64,7 +71,8 @@ void InputField::ActivateInputField() {
     original_ = text_;
     caret_ = Utf8::Length(text_);
     UiSystem::Get().Input().SetWantsTextInput(true);
-    if (UiSystem::Get().Events().Selected() != gameObject()) UiSystem::Get().Events().SetSelected(gameObject());
+    if (UiSystem::Get().Events().Selected() != gameObject())
+        UiSystem::Get().Events().SetSelected(gameObject());
 }
 
 void InputField::DeactivateInputField() {
@@ -113,17 +121,28 @@ void InputField::OnKeyDown(Key key) {
                 Change(Utf8::Encode(cur), true);
             }
             break;
-        case Key::Left: caret_ = at > 0 ? at - 1 : 0; break;
-        case Key::Right: caret_ = std::min(at + 1, cur.size()); break;
-        case Key::Home: caret_ = 0; break;
-        case Key::End: caret_ = cur.size(); break;
+        case Key::Left:
+            caret_ = at > 0 ? at - 1 : 0;
+            break;
+        case Key::Right:
+            caret_ = std::min(at + 1, cur.size());
+            break;
+        case Key::Home:
+            caret_ = 0;
+            break;
+        case Key::End:
+            caret_ = cur.size();
+            break;
         case Key::Return:
-        case Key::KeypadEnter: DeactivateInputField(); break;
+        case Key::KeypadEnter:
+            DeactivateInputField();
+            break;
         case Key::Escape:
             Change(original_, true);
             DeactivateInputField();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

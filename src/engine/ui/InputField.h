@@ -12,7 +12,10 @@ class Text;
 /// characterLimit characters (code points; 0 = no limit), Backspace/Delete/arrows/Home/End edit, and
 /// Return (or pressing elsewhere) ends the edit with onEndEdit. Escape ends it and restores the text it
 /// had when the edit began. The placeholder shows while the text is empty.
-class InputField : public Selectable, public IPointerClickHandler, public ISelectHandler, public ITextInputHandler {
+class InputField : public Selectable,
+                   public IPointerClickHandler,
+                   public ISelectHandler,
+                   public ITextInputHandler {
 public:
     /// Shows the entered text.
     Ref<Text> textComponent;

@@ -50,7 +50,8 @@ GameObject* LayoutReadContext::ResolveObject(const Json& ref) const {
         auto obj = externs->objects[n.get<size_t>()].lock();
         return obj && obj->IsAlive() ? obj.get() : nullptr;
     }
-    if (!ref.contains("ref") || !ref["ref"].is_string()) Fail("expected a reference {\"ref\": \"path\"} or null");
+    if (!ref.contains("ref") || !ref["ref"].is_string())
+        Fail("expected a reference {\"ref\": \"path\"} or null");
     std::string path = ref["ref"].get<std::string>();
     GameObject* obj = FindPath(path);
     if (!obj) Fail("reference to a missing object \"" + path + "\"");
@@ -73,7 +74,8 @@ Component* LayoutReadContext::ResolveComponent(const Json& ref, bool (*accept)(c
     if (ref.contains("component")) {
         if (!ref["component"].is_string()) Fail("\"component\" must be a type name");
         type = ComponentRegistry::Get().Find(ref["component"].get<std::string>());
-        if (!type) Fail("unknown component type \"" + ref["component"].get<std::string>() + "\" in a reference");
+        if (!type)
+            Fail("unknown component type \"" + ref["component"].get<std::string>() + "\" in a reference");
     }
     size_t index = 0;
     if (ref.contains("index")) {

@@ -7,7 +7,8 @@ namespace eng {
 /// the parent. Installed by LayoutLoader::Install (the UI system installs it when it starts).
 class LayoutInstantiator : public AssetInstantiator {
 public:
-    GameObject* Instantiate(const std::string& address, const std::vector<uint8_t>& bytes, GameObject* parent) override;
+    GameObject* Instantiate(const std::string& address, const std::vector<uint8_t>& bytes,
+                            GameObject* parent) override;
 };
 
 }  // namespace eng

@@ -159,8 +159,9 @@ private:
                 !n["path"].is_string())
                 Fail(where, "expected {\"name\": ..., \"path\": ...}");
             GameObject* obj = ctx_.FindPath(n["path"].get<std::string>());
-            if (!obj) Fail(where, "\"" + n["name"].get<std::string>() + "\" names a missing object \"" +
-                                      n["path"].get<std::string>() + "\"");
+            if (!obj)
+                Fail(where, "\"" + n["name"].get<std::string>() + "\" names a missing object \"" +
+                                n["path"].get<std::string>() + "\"");
             list->items.push_back({n["name"].get<std::string>(), Ref<GameObject>(obj)});
         }
     }
@@ -281,6 +282,8 @@ void LayoutLoader::Install() {
     Assets::SetInstantiator(std::make_shared<LayoutInstantiator>());
 }
 
-void LayoutLoader::ClearCache() { Cache().clear(); }
+void LayoutLoader::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace eng

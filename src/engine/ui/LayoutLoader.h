@@ -28,9 +28,11 @@ public:
     static std::shared_ptr<const Json> LoadDocument(std::string_view address);
     /// Instantiates a layout under parent. keepWorld keeps the root where the layout puts it on the
     /// screen; otherwise its own rect transform places it relative to the parent. Throws LayoutError.
-    static GameObject* InstantiateNow(std::string_view address, GameObject* parent = nullptr, bool keepWorld = false);
+    static GameObject* InstantiateNow(std::string_view address, GameObject* parent = nullptr,
+                                      bool keepWorld = false);
     /// The same, loading the file on a worker; yields nullptr when the parent died meanwhile.
-    static Task<GameObject*> Instantiate(std::string address, Ref<GameObject> parent = {}, bool keepWorld = false);
+    static Task<GameObject*> Instantiate(std::string address, Ref<GameObject> parent = {},
+                                         bool keepWorld = false);
     /// Instantiates a parsed layout; file names it in errors.
     static GameObject* InstantiateDocument(const Json& doc, std::string_view file, GameObject* parent,
                                            bool keepWorld);

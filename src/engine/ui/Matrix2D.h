@@ -22,8 +22,12 @@ struct Matrix2D {
     /// Translation * rotation * scale, the local transform of a UI object.
     static Matrix2D TRS(Vec2 t, float degrees, Vec2 s) {
         Matrix2D m = Rotation(degrees);
-        m.a *= s.x; m.b *= s.x; m.c *= s.y; m.d *= s.y;
-        m.tx = t.x; m.ty = t.y;
+        m.a *= s.x;
+        m.b *= s.x;
+        m.c *= s.y;
+        m.d *= s.y;
+        m.tx = t.x;
+        m.ty = t.y;
         return m;
     }
 
@@ -32,8 +36,8 @@ struct Matrix2D {
     Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     /// this * o (o applied first).
     Matrix2D operator*(const Matrix2D& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     float Determinant() const { return a * d - b * c; }
     /// The inverse; all zeros when the transform is degenerate (a zero scale).

@@ -13,7 +13,8 @@ struct PointerEventData {
     Vec2 delta;          ///< movement since the last event
     Vec2 pressPosition;  ///< where it went down
     Vec2 scrollDelta;    ///< wheel movement (y up = away from the user)
-    GameObject* pointerCurrentRaycast = nullptr;  ///< the object under the pointer (non-owning, this event only)
+    GameObject* pointerCurrentRaycast =
+        nullptr;  ///< the object under the pointer (non-owning, this event only)
     bool dragging = false;
     bool eligibleForClick = false;
 };

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/assets/Texture2D.h"
-
 #include "engine/ui/Graphic.h"
 
 namespace eng {
@@ -23,7 +22,9 @@ public:
     /// Shows loaded pixels and takes their size.
     void SetTexture(std::shared_ptr<const Texture2D> data) {
         textureData = std::move(data);
-        if (textureData) textureSize = {static_cast<float>(textureData->Width()), static_cast<float>(textureData->Height())};
+        if (textureData)
+            textureSize = {static_cast<float>(textureData->Width()),
+                           static_cast<float>(textureData->Height())};
     }
 };
 

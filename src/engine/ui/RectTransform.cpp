@@ -86,7 +86,8 @@ Matrix2D RectTransform::LocalToWorld() const {
 std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
     Rect r = GetRect();
     Matrix2D m = LocalToWorld();
-    return {m.Apply({r.x, r.y}), m.Apply({r.x, r.YMax()}), m.Apply({r.XMax(), r.YMax()}), m.Apply({r.XMax(), r.y})};
+    return {m.Apply({r.x, r.y}), m.Apply({r.x, r.YMax()}), m.Apply({r.XMax(), r.YMax()}),
+            m.Apply({r.XMax(), r.y})};
 }
 
 Rect RectTransform::WorldRect() const {
@@ -99,7 +100,9 @@ Rect RectTransform::WorldRect() const {
     return Rect::FromMinMax(mn, mx);
 }
 
-Vec2 RectTransform::WorldToLocal(Vec2 world) const { return LocalToWorld().Inverse().Apply(world); }
+Vec2 RectTransform::WorldToLocal(Vec2 world) const {
+    return LocalToWorld().Inverse().Apply(world);
+}
 
 bool RectTransform::ContainsWorldPoint(Vec2 world) const {
     Matrix2D m = LocalToWorld();

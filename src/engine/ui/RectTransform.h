@@ -31,7 +31,9 @@ public:
     Vec3 localScale{1, 1, 1};
 
     /// The rect transform of an object, or nullptr.
-    static RectTransform* Of(const GameObject* obj) { return obj ? obj->GetComponent<RectTransform>() : nullptr; }
+    static RectTransform* Of(const GameObject* obj) {
+        return obj ? obj->GetComponent<RectTransform>() : nullptr;
+    }
 
     Vec3 AnchoredPosition3D() const { return {anchoredPosition.x, anchoredPosition.y, anchoredZ}; }
     void SetAnchoredPosition3D(Vec3 p) {

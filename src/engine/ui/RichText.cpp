@@ -10,7 +10,8 @@ std::optional<std::pair<size_t, Color>> OpenTag(std::string_view s) {
     size_t close = s.find('>', prefix.size());
     if (close == std::string_view::npos) return std::nullopt;
     std::string_view value = s.substr(prefix.size(), close - prefix.size());
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
     auto color = Color::FromHex(value);
     if (!color) return std::nullopt;
     return std::make_pair(close + 1, *color);
@@ -27,8 +28,10 @@ std::vector<RichSpan> RichText::Parse(std::string_view text) {
         if (current.empty()) return;
         std::optional<Color> color;
         if (!stack.empty()) color = stack.back();
-        if (!spans.empty() && spans.back().color == color) spans.back().text += current;
-        else spans.push_back({std::move(current), color});
+        if (!spans.empty() && spans.back().color == color)
+            spans.back().text += current;
+        else
+            spans.push_back({std::move(current), color});
         current.clear();
     };
     for (size_t i = 0; i < text.size();) {

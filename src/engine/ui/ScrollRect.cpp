@@ -80,15 +80,19 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) {
         mn.x += delta.x;
         mx.x += delta.x;
         float minOffset = view.x - mn.x, maxOffset = view.XMax() - mx.x;
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (vertical) {
         mn.y += delta.y;
         mx.y += delta.y;
         float maxOffset = view.YMax() - mx.y, minOffset = view.y - mn.y;
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return offset;
 }
@@ -144,7 +148,9 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     SetContentPosition(pos);
 }
 
-void ScrollRect::OnEnable() { havePrev_ = false; }
+void ScrollRect::OnEnable() {
+    havePrev_ = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
@@ -207,8 +213,10 @@ Vec2 ScrollRect::NormalizedPosition() {
     Vec2 out;
     for (int axis = 0; axis < 2; ++axis) {
         float hidden = cb.Size()[axis] - view.Size()[axis];
-        if (std::fabs(hidden) < 1e-4f) out[axis] = view.Min()[axis] > cb.Min()[axis] ? 1 : 0;
-        else out[axis] = (view.Min()[axis] - cb.Min()[axis]) / hidden;
+        if (std::fabs(hidden) < 1e-4f)
+            out[axis] = view.Min()[axis] > cb.Min()[axis] ? 1 : 0;
+        else
+            out[axis] = (view.Min()[axis] - cb.Min()[axis]) / hidden;
     }
     return out;
 }

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetGameObject().GetComponent<Graphic>();

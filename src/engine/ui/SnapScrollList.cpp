@@ -49,8 +49,10 @@ void SnapScrollList::ScrollBy(float delta) {
         it->anchoredPosition[vertical ? 1 : 0] += delta;
         if (!endless || total <= 0) continue;
         float off = OffsetOf(*it);
-        if (off > total * 0.5f) it->anchoredPosition[vertical ? 1 : 0] -= total;
-        else if (off < -total * 0.5f) it->anchoredPosition[vertical ? 1 : 0] += total;
+        if (off > total * 0.5f)
+            it->anchoredPosition[vertical ? 1 : 0] -= total;
+        else if (off < -total * 0.5f)
+            it->anchoredPosition[vertical ? 1 : 0] += total;
     }
 }
 

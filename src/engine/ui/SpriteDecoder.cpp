@@ -7,11 +7,12 @@ namespace eng {
 
 std::shared_ptr<Sprite> AssetDecoder<Sprite>::Decode(const std::string& address, std::vector<uint8_t> bytes) {
     size_t i = 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\t')) ++i;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\t'))
+        ++i;
     if (i < bytes.size() && bytes[i] == '{') {
         try {
-            return std::make_shared<Sprite>(
-                SpriteLibrary::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), address));
+            return std::make_shared<Sprite>(SpriteLibrary::Parse(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), address));
         } catch (const std::exception& e) {
             throw AssetDecodeError(address, e.what());
         }

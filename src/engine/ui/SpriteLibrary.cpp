@@ -15,7 +15,8 @@ std::map<std::string, SpritePtr, std::less<>>& Cache() {
 Color ReadColor(const Json& j, const char* key, Color fallback) {
     if (!j.contains(key)) return fallback;
     const Json& v = j[key];
-    if (!v.is_string()) throw std::runtime_error(std::string("\"") + key + "\" must be a colour text like \"#RRGGBBAA\"");
+    if (!v.is_string())
+        throw std::runtime_error(std::string("\"") + key + "\" must be a colour text like \"#RRGGBBAA\"");
     auto c = Color::FromHex(v.get<std::string>());
     if (!c) throw std::runtime_error(std::string("\"") + key + "\" is not a colour: " + v.get<std::string>());
     return *c;
@@ -31,7 +32,8 @@ float ReadNumber(const Json& j, const char* key, float fallback) {
 
 Sprite SpriteLibrary::FromJson(const Json& j, std::string address) {
     if (!j.is_object()) throw std::runtime_error("a sprite description must be an object");
-    static const char* known[] = {"shape", "radius", "fill", "border", "borderWidth", "size", "slice", "image"};
+    static const char* known[] = {"shape",       "radius", "fill",  "border",
+                                  "borderWidth", "size",   "slice", "image"};
     for (auto& [key, value] : j.items()) {
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;
@@ -40,10 +42,14 @@ Sprite SpriteLibrary::FromJson(const Json& j, std::string address) {
     Sprite s;
     s.address = std::move(address);
     std::string shape = j.value("shape", std::string("none"));
-    if (shape == "roundedRect") s.shape = SpriteShape::RoundedRect;
-    else if (shape == "circle") s.shape = SpriteShape::Circle;
-    else if (shape == "none") s.shape = SpriteShape::None;
-    else throw std::runtime_error("unknown sprite shape \"" + shape + "\"");
+    if (shape == "roundedRect")
+        s.shape = SpriteShape::RoundedRect;
+    else if (shape == "circle")
+        s.shape = SpriteShape::Circle;
+    else if (shape == "none")
+        s.shape = SpriteShape::None;
+    else
+        throw std::runtime_error("unknown sprite shape \"" + shape + "\"");
     s.cornerRadius = ReadNumber(j, "radius", 0);
     s.fillColor = ReadColor(j, "fill", Color::White());
     s.borderColor = ReadColor(j, "border", Color::Clear());
@@ -56,7 +62,8 @@ Sprite SpriteLibrary::FromJson(const Json& j, std::string address) {
     }
     if (j.contains("slice")) {
         const Json& v = j["slice"];
-        if (!v.is_array() || v.size() != 4) throw std::runtime_error("\"slice\" must be [left, bottom, right, top]");
+        if (!v.is_array() || v.size() != 4)
+            throw std::runtime_error("\"slice\" must be [left, bottom, right, top]");
         for (auto& e : v)
             if (!e.is_number()) throw std::runtime_error("\"slice\" must hold numbers");
         s.border = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
@@ -72,7 +79,9 @@ Sprite SpriteLibrary::FromJson(const Json& j, std::string address) {
 
 Json SpriteLibrary::ToJson(const Sprite& s) {
     Json j = Json::object();
-    j["shape"] = s.shape == SpriteShape::RoundedRect ? "roundedRect" : s.shape == SpriteShape::Circle ? "circle" : "none";
+    j["shape"] = s.shape == SpriteShape::RoundedRect ? "roundedRect"
+                 : s.shape == SpriteShape::Circle    ? "circle"
+                                                     : "none";
     if (s.cornerRadius != 0) j["radius"] = s.cornerRadius;
     j["fill"] = s.fillColor.ToHex();
     if (s.borderWidth != 0) {
@@ -80,7 +89,8 @@ Json SpriteLibrary::ToJson(const Sprite& s) {
         j["borderWidth"] = s.borderWidth;
     }
     if (s.size.x != 0 || s.size.y != 0) j["size"] = Json::array({s.size.x, s.size.y});
-    if (!s.border.IsZero()) j["slice"] = Json::array({s.border.left, s.border.bottom, s.border.right, s.border.top});
+    if (!s.border.IsZero())
+        j["slice"] = Json::array({s.border.left, s.border.bottom, s.border.right, s.border.top});
     return j;
 }
 
@@ -113,6 +123,8 @@ SpritePtr SpriteLibrary::Get(std::string_view address) {
     return sprite;
 }
 
-void SpriteLibrary::Clear() { Cache().clear(); }
+void SpriteLibrary::Clear() {
+    Cache().clear();
+}
 
 }  // namespace eng

@@ -20,12 +20,18 @@ struct Char {
     float advance;
 };
 
-bool IsSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x3000; }
+bool IsSpace(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || cp == 0x3000;
+}
 
 }  // namespace
 
-bool TextLayout::IsClosingPunctuation(char32_t cp) { return kClosing.find(cp) != std::u32string_view::npos; }
-bool TextLayout::IsOpeningPunctuation(char32_t cp) { return kOpening.find(cp) != std::u32string_view::npos; }
+bool TextLayout::IsClosingPunctuation(char32_t cp) {
+    return kClosing.find(cp) != std::u32string_view::npos;
+}
+bool TextLayout::IsOpeningPunctuation(char32_t cp) {
+    return kOpening.find(cp) != std::u32string_view::npos;
+}
 
 void TextLayout::Recolor(TextLayoutResult& layout, Color textColor) {
     for (auto& run : layout.runs) {
@@ -38,7 +44,8 @@ void TextLayout::Recolor(TextLayoutResult& layout, Color textColor) {
     }
 }
 
-TextLayoutResult TextLayout::Build(std::string_view text, const TextLayoutSettings& s, const TextMeasurer& m) {
+TextLayoutResult TextLayout::Build(std::string_view text, const TextLayoutSettings& s,
+                                   const TextMeasurer& m) {
     TextLayoutResult result;
     // Characters with a colour index; colour 0 is the text's own.
     std::vector<Color> colors{s.color};

@@ -17,7 +17,9 @@ MeasurerSlot& Slot() {
 
 }  // namespace
 
-const TextMeasurer& TextMeasurer::Current() { return *Slot().current; }
+const TextMeasurer& TextMeasurer::Current() {
+    return *Slot().current;
+}
 
 void TextMeasurer::SetCurrent(std::shared_ptr<const TextMeasurer> measurer) {
     auto& slot = Slot();
@@ -25,7 +27,9 @@ void TextMeasurer::SetCurrent(std::shared_ptr<const TextMeasurer> measurer) {
     ++slot.generation;
 }
 
-uint64_t TextMeasurer::Generation() { return Slot().generation; }
+uint64_t TextMeasurer::Generation() {
+    return Slot().generation;
+}
 
 float DefaultTextMeasurer::Advance(char32_t cp, int fontSize, FontStyle style) const {
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x200B || cp == 0xFEFF) return 0;

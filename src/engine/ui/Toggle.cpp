@@ -6,7 +6,9 @@
 
 namespace eng {
 
-ToggleGroup* Toggle::GetGroup() const { return group_.Get(); }
+ToggleGroup* Toggle::GetGroup() const {
+    return group_.Get();
+}
 
 void Toggle::SetGroup(ToggleGroup* group) {
     if (auto* old = group_.Get()) old->Unregister(this);

@@ -22,14 +22,16 @@ Tween Tween::AnchorPos(RectTransform* target, Vec2 to, double duration) {
     if (!target) return Tween();
     Vec2 from = target->anchoredPosition;
     RectTransform* rt = target;  // valid while the tween runs: it dies with its target
-    return Start(target, duration, [rt, from, to](float p) { rt->anchoredPosition = Vec2::Lerp(from, to, p); });
+    return Start(target, duration,
+                 [rt, from, to](float p) { rt->anchoredPosition = Vec2::Lerp(from, to, p); });
 }
 
 Tween Tween::AnchorPos3D(RectTransform* target, Vec3 to, double duration) {
     if (!target) return Tween();
     Vec3 from = target->AnchoredPosition3D();
     RectTransform* rt = target;
-    return Start(target, duration, [rt, from, to](float p) { rt->SetAnchoredPosition3D(Vec3::Lerp(from, to, p)); });
+    return Start(target, duration,
+                 [rt, from, to](float p) { rt->SetAnchoredPosition3D(Vec3::Lerp(from, to, p)); });
 }
 
 Tween Tween::Scale(RectTransform* target, Vec3 to, double duration) {
@@ -43,7 +45,8 @@ Tween Tween::RotateZ(RectTransform* target, float to, double duration) {
     if (!target) return Tween();
     float from = target->localEulerAngles.z;
     RectTransform* rt = target;
-    return Start(target, duration, [rt, from, to](float p) { rt->localEulerAngles.z = from + (to - from) * p; });
+    return Start(target, duration,
+                 [rt, from, to](float p) { rt->localEulerAngles.z = from + (to - from) * p; });
 }
 
 Tween Tween::Fade(CanvasGroup* target, float to, double duration) {
@@ -86,8 +89,10 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 void Tween::Kill(bool complete) {
     auto s = state_.lock();
     if (!s || s->done) return;
-    if (auto* sys = TweenSystem::Find()) sys->Finish(*s, complete);
-    else s->done = true;
+    if (auto* sys = TweenSystem::Find())
+        sys->Finish(*s, complete);
+    else
+        s->done = true;
 }
 
 bool Tween::IsActive() const {

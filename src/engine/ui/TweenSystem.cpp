@@ -7,11 +7,16 @@
 
 namespace eng {
 
-TweenSystem& TweenSystem::Get() { return EngineService<TweenSystem>::Get(); }
-TweenSystem* TweenSystem::Find() { return EngineService<TweenSystem>::Find(); }
+TweenSystem& TweenSystem::Get() {
+    return EngineService<TweenSystem>::Get();
+}
+TweenSystem* TweenSystem::Find() {
+    return EngineService<TweenSystem>::Find();
+}
 
 size_t TweenSystem::Count() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->done; }));
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->done; }));
 }
 
 void TweenSystem::Finish(TweenState& t, bool complete) {

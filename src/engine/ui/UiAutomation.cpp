@@ -19,7 +19,9 @@ GameObject* Search(GameObject* obj, std::string_view name) {
 
 }  // namespace
 
-GameObject* UiAutomation::Find(std::string_view path) { return Engine::Get().Find(path); }
+GameObject* UiAutomation::Find(std::string_view path) {
+    return Engine::Get().Find(path);
+}
 
 GameObject* UiAutomation::FindByName(std::string_view name, GameObject* under) {
     if (under) return Search(under, name);
@@ -51,7 +53,9 @@ bool UiAutomation::Click(GameObject* obj) {
     return hit;
 }
 
-void UiAutomation::ClickAt(Vec2 screen) { UiSystem::Get().Input().Click(screen); }
+void UiAutomation::ClickAt(Vec2 screen) {
+    UiSystem::Get().Input().Click(screen);
+}
 
 bool UiAutomation::Type(GameObject* inputField, std::string_view text, bool submit) {
     bool hit = Click(inputField);
@@ -80,6 +84,8 @@ bool UiAutomation::Drag(GameObject* obj, Vec2 delta, int steps) {
     return hit;
 }
 
-void UiAutomation::Wheel(GameObject* obj, Vec2 steps) { UiSystem::Get().Input().Wheel(ScreenCenter(obj), steps); }
+void UiAutomation::Wheel(GameObject* obj, Vec2 steps) {
+    UiSystem::Get().Input().Wheel(ScreenCenter(obj), steps);
+}
 
 }  // namespace eng

@@ -28,7 +28,8 @@ struct UiDrawList::Scope {
 namespace {
 
 Rect Bounds(const Matrix2D& m, const Rect& r) {
-    Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.YMax()}), m.Apply({r.XMax(), r.YMax()}), m.Apply({r.XMax(), r.y})};
+    Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.YMax()}), m.Apply({r.XMax(), r.YMax()}),
+                 m.Apply({r.XMax(), r.y})};
     Vec2 mn = p[0], mx = p[0];
     for (auto& q : p) {
         mn = {std::min(mn.x, q.x), std::min(mn.y, q.y)};
@@ -101,8 +102,8 @@ void UiDrawList::Visit(GameObject* obj, const Scope& parent) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->IsAlive() || !g->IsEnabled()) continue;
             if (auto* t = dynamic_cast<Text*>(g)) t->GetLayout(s.rect.Size());  // lay the text out now
-            UiDrawItem item{g, s.world, s.rect, s.alpha, s.clipped, s.clip,
-                            g->raycastTarget && s.raycaster && s.blocks};
+            UiDrawItem item{
+                g, s.world, s.rect, s.alpha, s.clipped, s.clip, g->raycastTarget && s.raycaster && s.blocks};
             batches_[s.batch].items.push_back(item);
         }
     }

@@ -19,17 +19,20 @@ ENG_ENUM_TABLE(TextAnchor, {TextAnchor::UpperLeft, "UpperLeft"}, {TextAnchor::Up
                {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
                {TextAnchor::LowerLeft, "LowerLeft"}, {TextAnchor::LowerCenter, "LowerCenter"},
                {TextAnchor::LowerRight, "LowerRight"})
-ENG_ENUM_TABLE(HorizontalWrapMode, {HorizontalWrapMode::Wrap, "Wrap"}, {HorizontalWrapMode::Overflow, "Overflow"})
-ENG_ENUM_TABLE(VerticalWrapMode, {VerticalWrapMode::Truncate, "Truncate"}, {VerticalWrapMode::Overflow, "Overflow"})
-ENG_ENUM_TABLE(ImageType, {ImageType::Simple, "Simple"}, {ImageType::Sliced, "Sliced"}, {ImageType::Filled, "Filled"})
+ENG_ENUM_TABLE(HorizontalWrapMode, {HorizontalWrapMode::Wrap, "Wrap"},
+               {HorizontalWrapMode::Overflow, "Overflow"})
+ENG_ENUM_TABLE(VerticalWrapMode, {VerticalWrapMode::Truncate, "Truncate"},
+               {VerticalWrapMode::Overflow, "Overflow"})
+ENG_ENUM_TABLE(ImageType, {ImageType::Simple, "Simple"}, {ImageType::Sliced, "Sliced"},
+               {ImageType::Filled, "Filled"})
 ENG_ENUM_TABLE(FillMethod, {FillMethod::Horizontal, "Horizontal"}, {FillMethod::Vertical, "Vertical"},
                {FillMethod::Radial360, "Radial360"})
-ENG_ENUM_TABLE(SelectionTransition, {SelectionTransition::None, "None"}, {SelectionTransition::ColorTint, "ColorTint"})
+ENG_ENUM_TABLE(SelectionTransition, {SelectionTransition::None, "None"},
+               {SelectionTransition::ColorTint, "ColorTint"})
 ENG_ENUM_TABLE(ScrollMovementType, {ScrollMovementType::Unrestricted, "Unrestricted"},
                {ScrollMovementType::Elastic, "Elastic"}, {ScrollMovementType::Clamped, "Clamped"})
 ENG_ENUM_TABLE(CanvasScaleMode, {CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
                {CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"})
-
 
 /// Named children as {"name": "R_Msg_Text", "obj": {"ref": "Box/Msg"}}.
 template <>
@@ -51,11 +54,16 @@ struct FieldCodec<ColorBlock> {
         if (!j.is_object()) ctx.Fail("expected {\"normal\", \"pressed\", \"disabled\", \"multiplier\"}");
         ColorBlock b;
         for (auto& [key, value] : j.items()) {
-            if (key == "normal") b.normalColor = FieldCodec<Color>::Read(value, ctx);
-            else if (key == "pressed") b.pressedColor = FieldCodec<Color>::Read(value, ctx);
-            else if (key == "disabled") b.disabledColor = FieldCodec<Color>::Read(value, ctx);
-            else if (key == "multiplier") b.colorMultiplier = FieldCodec<float>::Read(value, ctx);
-            else ctx.Fail("unknown colour state \"" + key + "\"");
+            if (key == "normal")
+                b.normalColor = FieldCodec<Color>::Read(value, ctx);
+            else if (key == "pressed")
+                b.pressedColor = FieldCodec<Color>::Read(value, ctx);
+            else if (key == "disabled")
+                b.disabledColor = FieldCodec<Color>::Read(value, ctx);
+            else if (key == "multiplier")
+                b.colorMultiplier = FieldCodec<float>::Read(value, ctx);
+            else
+                ctx.Fail("unknown colour state \"" + key + "\"");
         }
         return b;
     }
@@ -173,7 +181,8 @@ struct FieldCodec<AnimatorState> {
 template <>
 struct FieldCodec<AnimatorTransition> {
     static AnimatorTransition Read(const Json& j, LayoutReadContext& ctx) {
-        detail::OnlyKeys(j, {"from", "to", "trigger", "param", "equals", "notEquals", "greater", "less"}, ctx);
+        detail::OnlyKeys(j, {"from", "to", "trigger", "param", "equals", "notEquals", "greater", "less"},
+                         ctx);
         AnimatorTransition t;
         detail::ReadKey(j, "from", t.from, ctx);
         detail::ReadKey(j, "to", t.to, ctx);
@@ -192,7 +201,8 @@ struct FieldCodec<AnimatorTransition> {
         if (t.to.empty()) ctx.Fail("a transition needs \"to\"");
         if (t.trigger.empty() && t.condition == AnimatorCondition::None)
             ctx.Fail("a transition needs a \"trigger\" or a parameter condition");
-        if (t.condition != AnimatorCondition::None && t.parameter.empty()) ctx.Fail("a condition needs \"param\"");
+        if (t.condition != AnimatorCondition::None && t.parameter.empty())
+            ctx.Fail("a condition needs \"param\"");
         return t;
     }
     static Json Write(const AnimatorTransition& t, LayoutWriteContext&) {

@@ -5,8 +5,12 @@
 
 namespace eng {
 
-UiSystem::UiSystem() { LayoutLoader::Install(); }
+UiSystem::UiSystem() {
+    LayoutLoader::Install();
+}
 
-UiSystem& UiSystem::Get() { return EngineService<UiSystem>::Get(); }
+UiSystem& UiSystem::Get() {
+    return EngineService<UiSystem>::Get();
+}
 
 }  // namespace eng

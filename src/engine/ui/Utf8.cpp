@@ -77,11 +77,14 @@ size_t Utf8::OffsetOf(std::string_view text, size_t index) {
     return i;
 }
 
-std::string Utf8::Prefix(std::string_view text, size_t n) { return std::string(text.substr(0, OffsetOf(text, n))); }
+std::string Utf8::Prefix(std::string_view text, size_t n) {
+    return std::string(text.substr(0, OffsetOf(text, n)));
+}
 
 bool Utf8::IsWide(char32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
            (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 

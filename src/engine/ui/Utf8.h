@@ -4,10 +4,12 @@
 
 namespace eng {
 
-/// UTF-8 helpers for texts: decoding (bad bytes become U+FFFD), encoding, counting and cutting by code points.
+/// UTF-8 helpers for texts: decoding (bad bytes become U+FFFD), encoding, counting and cutting by code
+/// points.
 class Utf8 {
 public:
-    /// The code point starting at text[pos]; moves pos past it. A malformed byte yields U+FFFD and is skipped alone.
+    /// The code point starting at text[pos]; moves pos past it. A malformed byte yields U+FFFD and is skipped
+    /// alone.
     static char32_t Next(std::string_view text, size_t& pos);
     /// The code points of a UTF-8 text.
     static std::u32string Decode(std::string_view text);

@@ -1,6 +1,7 @@
 #include "framework/assets/VeyResManager.h"
 
-void VeyResManager::PreloadAssets(const std::vector<std::string>&, const std::function<void()>& onDoneCallback) {
+void VeyResManager::PreloadAssets(const std::vector<std::string>&,
+                                  const std::function<void()>& onDoneCallback) {
     if (onDoneCallback) onDoneCallback();
 }
 

@@ -21,8 +21,8 @@ public:
         return eng::Assets::Load<T>(std::move(address));
     }
 
-    /// Loads the asset of type T at `address` and calls `callback` with it on the main thread; returns at once.
-    /// A failed load is logged and never calls the callback.
+    /// Loads the asset of type T at `address` and calls `callback` with it on the main thread; returns at
+    /// once. A failed load is logged and never calls the callback.
     template <class T>
     void LoadAssetAsync(std::string address, std::function<void(std::shared_ptr<T>)> callback) {
         auto task = eng::Assets::Load<T>(address);
@@ -47,7 +47,8 @@ public:
     }
 
     /// Loads nothing; calls `onDoneCallback` at once when one is given.
-    void PreloadAssets(const std::vector<std::string>& assetsAddress, const std::function<void()>& onDoneCallback);
+    void PreloadAssets(const std::vector<std::string>& assetsAddress,
+                       const std::function<void()>& onDoneCallback);
     /// The preloaded asset of an address: always none, since nothing is preloaded.
     std::shared_ptr<eng::Asset> GetAsset(const std::string& assetAddress) const;
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -18,7 +19,9 @@ AppConfig* AppConfig::Inst() {
     return _inst.get();
 }
 
-void AppConfig::Reset() { _inst.reset(); }
+void AppConfig::Reset() {
+    _inst.reset();
+}
 
 bool AppConfig::IsDevelopmentChannel() const {
     return ChannelName == "Development" || ChannelName == "iOSDevelopment";
@@ -31,9 +34,15 @@ std::unique_ptr<AppConfig> AppConfig::LoadConfig() {
     } else {
         std::string_view name;
         switch (eng::Platform::Current()) {
-            case eng::RuntimePlatform::Android: name = ANDROID_FILE_LOAD_NAME; break;
-            case eng::RuntimePlatform::IPhonePlayer: name = iOS_File_LOAD_NAME; break;
-            default: name = ""; break;
+            case eng::RuntimePlatform::Android:
+                name = ANDROID_FILE_LOAD_NAME;
+                break;
+            case eng::RuntimePlatform::IPhonePlayer:
+                name = iOS_File_LOAD_NAME;
+                break;
+            default:
+                name = "";
+                break;
         }
         config = FromResource(name);
         if (!config) return nullptr;
@@ -84,7 +93,9 @@ bool AppConfig::WriteConfig(std::string_view name) const {
         eng::Log::Error("WriteConfig: refused file name \"{0}\"", name);
         return false;
     }
-    auto text = [](const std::string& s) { return s.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(s); };
+    auto text = [](const std::string& s) {
+        return s.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(s);
+    };
     nlohmann::ordered_json out;
     out["BundleName"] = text(BundleName);
     out["ChannelName"] = text(ChannelName);

@@ -24,7 +24,8 @@ public:
 
     virtual ~AppConfig() = default;
 
-    /// The build configuration, loaded on first use; nullptr when it cannot be loaded (tried again next time).
+    /// The build configuration, loaded on first use; nullptr when it cannot be loaded (tried again next
+    /// time).
     static AppConfig* Inst();
     /// Does nothing; the engine driver calls it after loading.
     void Init() {}

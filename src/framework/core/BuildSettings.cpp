@@ -14,7 +14,9 @@ BuildSettings& BuildSettings::Inst() {
     return *_inst;
 }
 
-void BuildSettings::Reset() { _inst.reset(); }
+void BuildSettings::Reset() {
+    _inst.reset();
+}
 
 std::unique_ptr<BuildSettings> BuildSettings::Load() {
     auto settings = std::make_unique<BuildSettings>();
@@ -35,8 +37,10 @@ std::unique_ptr<BuildSettings> BuildSettings::Load() {
         std::string hex;
         JsonTextResource::ReadString(*obj, FILE_LOAD_NAME, key, hex);
         if (hex.empty()) return;
-        if (auto parsed = eng::Hex::Decode(hex)) out = std::move(*parsed);
-        else eng::Log::Error("Text resource \"{0}\": \"{1}\" must be hexadecimal digits", FILE_LOAD_NAME, key);
+        if (auto parsed = eng::Hex::Decode(hex))
+            out = std::move(*parsed);
+        else
+            eng::Log::Error("Text resource \"{0}\": \"{1}\" must be hexadecimal digits", FILE_LOAD_NAME, key);
     };
     bytes("CipherKey", settings->CipherKey);
     bytes("CipherIV", settings->CipherIV);

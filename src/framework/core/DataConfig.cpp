@@ -9,7 +9,9 @@ DataConfig* DataConfig::Inst() {
     return _inst.get();
 }
 
-void DataConfig::Reset() { _inst.reset(); }
+void DataConfig::Reset() {
+    _inst.reset();
+}
 
 void DataConfig::LoadConfig() {
     // Stored before the text is read, so a missing or malformed resource leaves empty ids for good.

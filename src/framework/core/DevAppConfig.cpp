@@ -15,6 +15,7 @@ DevAppConfig::DevAppConfig() {
         eng::Log::Error("Text resource \"{0}\" is missing: the development save-store password is unset",
                         FILE_LOAD_NAME);
     if (status == JsonTextStatus::Ok && CustomKey.empty())
-        eng::Log::Error("Text resource \"{0}\" gives no \"CustomKey\": the development save-store password is unset",
-                        FILE_LOAD_NAME);
+        eng::Log::Error(
+            "Text resource \"{0}\" gives no \"CustomKey\": the development save-store password is unset",
+            FILE_LOAD_NAME);
 }

@@ -47,7 +47,8 @@ void JsonTextResource::ReadString(const nlohmann::json& obj, std::string_view re
     out = it->get<std::string>();
 }
 
-void JsonTextResource::ReadBool(const nlohmann::json& obj, std::string_view resource, const char* key, bool& out) {
+void JsonTextResource::ReadBool(const nlohmann::json& obj, std::string_view resource, const char* key,
+                                bool& out) {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return;
     if (!it->is_boolean()) {

@@ -17,4 +17,6 @@ const eng::SaveSetting& NetDataModels::saveSetting() {
     return *slot;
 }
 
-void NetDataModels::ResetForTests() { Slot().reset(); }
+void NetDataModels::ResetForTests() {
+    Slot().reset();
+}

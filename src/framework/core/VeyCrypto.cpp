@@ -3,8 +3,12 @@
 #include "engine/crypto/Base64.h"
 #include "framework/core/BuildSettings.h"
 
-const std::vector<uint8_t>& VeyCrypto::KEY() { return BuildSettings::Inst().CipherKey; }
-const std::vector<uint8_t>& VeyCrypto::IV() { return BuildSettings::Inst().CipherIV; }
+const std::vector<uint8_t>& VeyCrypto::KEY() {
+    return BuildSettings::Inst().CipherKey;
+}
+const std::vector<uint8_t>& VeyCrypto::IV() {
+    return BuildSettings::Inst().CipherIV;
+}
 
 std::string VeyCrypto::EncryptToAesBase64(std::string_view srcText) {
     return eng::Base64::Encode(EncryptStringToBytes_Aes(srcText, KEY(), IV()));
@@ -20,17 +24,19 @@ std::string VeyCrypto::DecryptFromBase64Bytes(std::span<const uint8_t> encrypted
     return DecryptStringFromBytes_Aes(encrypted_bytes, KEY(), IV());
 }
 
-std::vector<uint8_t> VeyCrypto::EncryptStringToBytes_Aes(std::string_view plainText, std::span<const uint8_t> Key,
-                                                          std::span<const uint8_t> IV) {
+std::vector<uint8_t> VeyCrypto::EncryptStringToBytes_Aes(std::string_view plainText,
+                                                         std::span<const uint8_t> Key,
+                                                         std::span<const uint8_t> IV) {
     if (plainText.empty()) throw ArgumentError("plainText");
     if (Key.empty()) throw ArgumentError("Key");
     if (IV.empty()) throw ArgumentError("IV");
-    auto plain = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(plainText.data()), plainText.size());
+    auto plain =
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(plainText.data()), plainText.size());
     return eng::AesCbc::Encrypt(plain, Key, IV);
 }
 
-std::string VeyCrypto::DecryptStringFromBytes_Aes(std::span<const uint8_t> cipherText, std::span<const uint8_t> Key,
-                                                   std::span<const uint8_t> IV) {
+std::string VeyCrypto::DecryptStringFromBytes_Aes(std::span<const uint8_t> cipherText,
+                                                  std::span<const uint8_t> Key, std::span<const uint8_t> IV) {
     if (cipherText.empty()) throw ArgumentError("cipherText");
     if (Key.empty()) throw ArgumentError("Key");
     if (IV.empty()) throw ArgumentError("IV");

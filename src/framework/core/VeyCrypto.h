@@ -40,8 +40,9 @@ public:
 private:
     friend struct VeyCryptoTestAccess;
 
-    static std::vector<uint8_t> EncryptStringToBytes_Aes(std::string_view plainText, std::span<const uint8_t> Key,
+    static std::vector<uint8_t> EncryptStringToBytes_Aes(std::string_view plainText,
+                                                         std::span<const uint8_t> Key,
                                                          std::span<const uint8_t> IV);
-    static std::string DecryptStringFromBytes_Aes(std::span<const uint8_t> cipherText, std::span<const uint8_t> Key,
-                                                  std::span<const uint8_t> IV);
+    static std::string DecryptStringFromBytes_Aes(std::span<const uint8_t> cipherText,
+                                                  std::span<const uint8_t> Key, std::span<const uint8_t> IV);
 };

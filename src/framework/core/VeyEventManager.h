@@ -1,6 +1,6 @@
 #pragma once
-#include <unordered_map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/core/EventID.h"

@@ -5,17 +5,13 @@
 #include <cstdlib>
 #include <memory>
 
-
-
 std::string SimpleTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     // Drop template arguments and namespaces: "vey::Foo<int>" -> "Foo".
     if (auto lt = name.find('<'); lt != std::string::npos) name.erase(lt);
     if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
     return name;
 }
-
-

@@ -5,8 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
-
-
 /// The simple (unqualified) class name of T, as the singleton's object is named.
 std::string SimpleTypeName(const std::type_info& type);
 
@@ -60,5 +58,3 @@ private:
 
     static inline eng::Ref<T> _inst;
 };
-
-

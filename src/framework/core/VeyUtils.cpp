@@ -12,7 +12,9 @@ VeyUtils::DateTime VeyUtils::Epoch() {
     return DateTime(local_days{year{1970} / January / 1}) + hours(8);
 }
 
-VeyUtils::DateTime VeyUtils::Now() { return eng::LocalTime::Now(); }
+VeyUtils::DateTime VeyUtils::Now() {
+    return eng::LocalTime::Now();
+}
 
 int64_t VeyUtils::DateTime2UnixTimestamp(DateTime time) {
     // duration_cast truncates toward zero, as the rule asks.
@@ -40,8 +42,8 @@ const std::string& VeyUtils::GetDayOfWeek(int dayOfWeek) {
 }
 
 std::mt19937& VeyUtils::Rand() {
-    static std::mt19937 rand(static_cast<uint32_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    static std::mt19937 rand(
+        static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     return rand;
 }
 
@@ -53,6 +55,10 @@ int VeyUtils::NextIndex(int n) {
     return std::uniform_int_distribution<int>(0, n - 1)(Rand());
 }
 
-void VeyUtils::SeedRandom(uint32_t seed) { Rand().seed(seed); }
+void VeyUtils::SeedRandom(uint32_t seed) {
+    Rand().seed(seed);
+}
 
-bool VeyUtils::IsRuntimeEditor() { return eng::Platform::IsEditor(); }
+bool VeyUtils::IsRuntimeEditor() {
+    return eng::Platform::IsEditor();
+}

@@ -1,9 +1,9 @@
 #include "framework/services/AudioController.h"
 
-#include "framework/core/NetDataModels.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SaveStore.h"
+#include "framework/core/NetDataModels.h"
 
 void AudioController::InitOnCreate() {
     bgAudioSource = GetGameObject().GetComponent<eng::AudioSource>();
@@ -21,8 +21,10 @@ void AudioController::PlayAudio(EnAudioType audioType) {
 void AudioController::SetBGAudioVolumn(EnBGAudioVolumnType vtype) {
     auto* source = bgAudioSource.Get();
     if (!source) return;
-    if (IsMusicMute()) source->SetVolume(0.0f);
-    else source->SetVolume(vtype == Play ? 0.2f : 0.5f);
+    if (IsMusicMute())
+        source->SetVolume(0.0f);
+    else
+        source->SetVolume(vtype == Play ? 0.2f : 0.5f);
 }
 
 void AudioController::SetAudio(bool isMute) {

@@ -2,4 +2,6 @@
 
 #include "engine/core/GameObject.h"
 
-void DisableCameraOnMobile::Start() { GetGameObject().SetActive(false); }
+void DisableCameraOnMobile::Start() {
+    GetGameObject().SetActive(false);
+}

@@ -44,8 +44,8 @@ void LocalNotification::Schedule(int id, int hour, int minute, const char* title
     }
     if (title.empty() || text.empty()) {
         // An empty reminder would be worse than none.
-        eng::Log::Error("Local notification {0} not scheduled: \"{1}\" has no {2} texts \"{3}\" and \"{4}\"", id,
-                        TEXTS_LOAD_NAME, lang, titleKey, textKey);
+        eng::Log::Error("Local notification {0} not scheduled: \"{1}\" has no {2} texts \"{3}\" and \"{4}\"",
+                        id, TEXTS_LOAD_NAME, lang, titleKey, textKey);
         return;
     }
     using namespace std::chrono;

@@ -42,4 +42,6 @@ void CommonButton::OnPointerUp(eng::PointerEventData&) {
     }
 }
 
-void CommonButton::OnBtnClick() { onClick.Invoke(); }
+void CommonButton::OnBtnClick() {
+    onClick.Invoke();
+}

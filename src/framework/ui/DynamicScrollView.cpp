@@ -20,7 +20,9 @@ int Trunc(double v) {
 }
 
 /// a / step cut toward zero; 0 for a step that is not positive (a template of no size fits nothing).
-int TruncDiv(float a, float step) { return step > 0 ? Trunc(static_cast<double>(a) / step) : 0; }
+int TruncDiv(float a, float step) {
+    return step > 0 ? Trunc(static_cast<double>(a) / step) : 0;
+}
 
 /// The lower bound is tested first, so hi below lo gives hi for every v of at least lo.
 float Clamp(float v, float lo, float hi) {
@@ -30,7 +32,9 @@ float Clamp(float v, float lo, float hi) {
 }
 
 /// Number of lines (rows or columns) that count entries fill, `across` to a line.
-int LineCount(int count, int across) { return count / across + (count % across != 0 ? 1 : 0); }
+int LineCount(int count, int across) {
+    return count / across + (count % across != 0 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -83,8 +87,10 @@ void DynamicScrollView::InitData(int count, bool toPosZero) {
         col = std::max(TruncDiv(scrollViewWidth - itemWidth, itemWidth + xSpacing), 0) + 1;
         if (alignCenter) {
             float rest = scrollViewWidth - (itemWidth * col + xSpacing * (col - 1));
-            if (rest > 0) alignCenterOfXOffset = rest * 0.5f;
-            else eng::Log::Error("逻辑错误，Item列占用已经超过ScrollView宽度");
+            if (rest > 0)
+                alignCenterOfXOffset = rest * 0.5f;
+            else
+                eng::Log::Error("逻辑错误，Item列占用已经超过ScrollView宽度");
         }
         int rows = LineCount(entries, col);
         float contentH = (itemHeight + ySpacing) * rows - ySpacing;
@@ -96,7 +102,8 @@ void DynamicScrollView::InitData(int count, bool toPosZero) {
     } else {
         row = std::max(TruncDiv(scrollViewHeight - itemHeight, itemHeight + ySpacing), 0) + 1;
         int cols = LineCount(entries, row);
-        float contentW = xStartOffset + ((itemWidth + xSpacing) * cols - xSpacing) + static_cast<float>(AddWidth);
+        float contentW =
+            xStartOffset + ((itemWidth + xSpacing) * cols - xSpacing) + static_cast<float>(AddWidth);
         content->SetSizeWithCurrentAnchors(eng::RectAxis::Horizontal, contentW);
         content->SetSizeWithCurrentAnchors(eng::RectAxis::Vertical, scrollViewHeight);
         minContentX = 0;
@@ -139,8 +146,10 @@ void DynamicScrollView::RefreshStep(bool dataChanged) {
     if (!isDirty || !Bind()) return;
     isDirty = false;
     tmpCacheIdList.clear();
-    if (IsVertical()) VerticalLayout(dataChanged);
-    else HorizontalLayout(dataChanged);
+    if (IsVertical())
+        VerticalLayout(dataChanged);
+    else
+        HorizontalLayout(dataChanged);
     for (int index : tmpCacheIdList) RecycleIndex(index);
     tmpCacheIdList.clear();
 }
@@ -156,7 +165,8 @@ namespace {
 /// the int range).
 std::pair<int, int> IndexRange(int startLine, int64_t lines, int across) {
     auto clampInt = [](int64_t v) {
-        return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     };
     int64_t first = static_cast<int64_t>(startLine) * across;
     int64_t last = static_cast<int64_t>(across) * (startLine + lines) - 1;
@@ -177,7 +187,9 @@ void DynamicScrollView::VerticalLayout(bool dataChanged) {
     float xOffset = alignCenter ? alignCenterOfXOffset : 0;
     for (int64_t index = first; index <= last && index < dataCount; ++index) {
         int i = static_cast<int>(index);
-        ShowCell(i, {(itemWidth + xSpacing) * static_cast<float>(i % col) + xOffset, -step * static_cast<float>(i / col), 0},
+        ShowCell(i,
+                 {(itemWidth + xSpacing) * static_cast<float>(i % col) + xOffset,
+                  -step * static_cast<float>(i / col), 0},
                  dataChanged);
     }
 }
@@ -192,7 +204,9 @@ void DynamicScrollView::HorizontalLayout(bool dataChanged) {
     CollectOutside(first, last);
     for (int64_t index = first; index <= last && index < dataCount; ++index) {
         int i = static_cast<int>(index);
-        ShowCell(i, {xStartOffset + step * static_cast<float>(i / row), -(itemHeight + ySpacing) * static_cast<float>(i % row), 0},
+        ShowCell(i,
+                 {xStartOffset + step * static_cast<float>(i / row),
+                  -(itemHeight + ySpacing) * static_cast<float>(i % row), 0},
                  dataChanged);
     }
 }
@@ -224,7 +238,8 @@ DynamicScrollViewCell* DynamicScrollView::TakeCell() {
     try {
         copy = eng::LayoutLoader::Copy(templ, contentRectTrans.Get()->gameObject(), false);
     } catch (const std::exception& e) {
-        eng::Log::Error("DynamicScrollView {0}: cannot copy the cell template: {1}", GetGameObject().GetName(), e.what());
+        eng::Log::Error("DynamicScrollView {0}: cannot copy the cell template: {1}",
+                        GetGameObject().GetName(), e.what());
         return nullptr;
     }
     // A template is usually kept inactive out of sight; its cells are shown.
@@ -256,8 +271,11 @@ void DynamicScrollView::ScrollTo(eng::Vec2 anchorPos, float duration) {
     eng::Vec2 to{anchorPos.x, Clamp(anchorPos.y, minContentY, maxContentY)};
     scrollTween_.Kill();
     if (auto* sr = scrollRect.Get()) sr->StopMovement();
-    if (duration > 0) scrollTween_ = eng::Tween::AnchorPos(contentRectTrans.Get(), to, duration).SetEase(eng::Ease::OutQuad);
-    else contentRectTrans->anchoredPosition = to;
+    if (duration > 0)
+        scrollTween_ =
+            eng::Tween::AnchorPos(contentRectTrans.Get(), to, duration).SetEase(eng::Ease::OutQuad);
+    else
+        contentRectTrans->anchoredPosition = to;
 }
 
 void DynamicScrollView::ScrollToWithDuration(int index, float duration) {
@@ -282,8 +300,11 @@ void DynamicScrollView::MoveContent(eng::Vec3 to, float duration) {
     if (!Bind()) return;
     scrollTween_.Kill();
     if (auto* sr = scrollRect.Get()) sr->StopMovement();
-    if (duration > 0) scrollTween_ = eng::Tween::AnchorPos3D(contentRectTrans.Get(), to, duration).SetEase(eng::Ease::OutQuad);
-    else contentRectTrans->SetAnchoredPosition3D(to);
+    if (duration > 0)
+        scrollTween_ =
+            eng::Tween::AnchorPos3D(contentRectTrans.Get(), to, duration).SetEase(eng::Ease::OutQuad);
+    else
+        contentRectTrans->SetAnchoredPosition3D(to);
 }
 
 float DynamicScrollView::GetItemStartXPos(int index) const {

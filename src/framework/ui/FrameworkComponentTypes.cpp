@@ -19,12 +19,15 @@ void FrameworkComponentTypes::RegisterAll() {
         .Property<std::shared_ptr<eng::AudioClip>>(
             "clip", [](const eng::AudioSource& s) { return s.Clip(); },
             [](eng::AudioSource& s, std::shared_ptr<eng::AudioClip> c) { s.SetClip(std::move(c)); })
-        .Property<float>("volume", [](const eng::AudioSource& s) { return s.Volume(); },
-                         [](eng::AudioSource& s, float v) { s.SetVolume(v); })
-        .Property<bool>("loop", [](const eng::AudioSource& s) { return s.Loop(); },
-                        [](eng::AudioSource& s, bool on) { s.SetLoop(on); })
-        .Property<bool>("playOnAwake", [](const eng::AudioSource& s) { return s.PlayOnAwake(); },
-                        [](eng::AudioSource& s, bool on) { s.SetPlayOnAwake(on); });
+        .Property<float>(
+            "volume", [](const eng::AudioSource& s) { return s.Volume(); },
+            [](eng::AudioSource& s, float v) { s.SetVolume(v); })
+        .Property<bool>(
+            "loop", [](const eng::AudioSource& s) { return s.Loop(); },
+            [](eng::AudioSource& s, bool on) { s.SetLoop(on); })
+        .Property<bool>(
+            "playOnAwake", [](const eng::AudioSource& s) { return s.PlayOnAwake(); },
+            [](eng::AudioSource& s, bool on) { s.SetPlayOnAwake(on); });
     r.Register<AudioController>("AudioController").Field("audioConfigs", &AudioController::audioConfigs);
     FrameworkUiTypes::RegisterAll(r);  // the common controls and lists the screens place
 }

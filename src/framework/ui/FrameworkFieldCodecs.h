@@ -10,9 +10,9 @@
 
 namespace eng {
 
-ENG_ENUM_TABLE(EnAudioType, {MessagePanelOpen, "MessagePanelOpen"}, {ClickBack, "ClickBack"}, {Click, "Click"},
-               {MatchLose, "MatchLose"}, {MatchWin, "MatchWin"}, {PopUp, "PopUp"}, {RankEnd, "RankEnd"},
-               {SoloLose, "SoloLose"}, {PoemSelect, "PoemSelect"})
+ENG_ENUM_TABLE(EnAudioType, {MessagePanelOpen, "MessagePanelOpen"}, {ClickBack, "ClickBack"},
+               {Click, "Click"}, {MatchLose, "MatchLose"}, {MatchWin, "MatchWin"}, {PopUp, "PopUp"},
+               {RankEnd, "RankEnd"}, {SoloLose, "SoloLose"}, {PoemSelect, "PoemSelect"})
 
 /// Reads the keys of an object record, failing on one it does not know.
 inline void ReadRecordKeys(const Json& j, LayoutReadContext& ctx, const char* shape,
@@ -27,13 +27,18 @@ template <>
 struct FieldCodec<UILayerConfig> {
     static UILayerConfig Read(const Json& j, LayoutReadContext& ctx) {
         UILayerConfig c;
-        ReadRecordKeys(j, ctx, "{\"layer\", \"parent\", \"startSortingLayer\"}", [&](const std::string& k, const Json& v) {
-            if (k == "layer") c.layer = FieldCodec<UILayer>::Read(v, ctx);
-            else if (k == "parent") c.parent = FieldCodec<Ref<GameObject>>::Read(v, ctx);
-            else if (k == "startSortingLayer") c.startSortingLayer = FieldCodec<int>::Read(v, ctx);
-            else return false;
-            return true;
-        });
+        ReadRecordKeys(j, ctx, "{\"layer\", \"parent\", \"startSortingLayer\"}",
+                       [&](const std::string& k, const Json& v) {
+                           if (k == "layer")
+                               c.layer = FieldCodec<UILayer>::Read(v, ctx);
+                           else if (k == "parent")
+                               c.parent = FieldCodec<Ref<GameObject>>::Read(v, ctx);
+                           else if (k == "startSortingLayer")
+                               c.startSortingLayer = FieldCodec<int>::Read(v, ctx);
+                           else
+                               return false;
+                           return true;
+                       });
         return c;
     }
     static Json Write(const UILayerConfig& c, LayoutWriteContext& ctx) {
@@ -49,9 +54,12 @@ struct FieldCodec<UIWidget::CompItem> {
     static UIWidget::CompItem Read(const Json& j, LayoutReadContext& ctx) {
         UIWidget::CompItem item;
         ReadRecordKeys(j, ctx, "{\"Name\", \"Obj\"}", [&](const std::string& k, const Json& v) {
-            if (k == "Name") item.Name = FieldCodec<std::string>::Read(v, ctx);
-            else if (k == "Obj") item.Obj = FieldCodec<Ref<GameObject>>::Read(v, ctx);
-            else return false;
+            if (k == "Name")
+                item.Name = FieldCodec<std::string>::Read(v, ctx);
+            else if (k == "Obj")
+                item.Obj = FieldCodec<Ref<GameObject>>::Read(v, ctx);
+            else
+                return false;
             return true;
         });
         return item;
@@ -81,13 +89,18 @@ template <>
 struct FieldCodec<AudioConfig> {
     static AudioConfig Read(const Json& j, LayoutReadContext& ctx) {
         AudioConfig c;
-        ReadRecordKeys(j, ctx, "{\"audioType\", \"audioClip\", \"volumn\"}", [&](const std::string& k, const Json& v) {
-            if (k == "audioType") c.audioType = FieldCodec<EnAudioType>::Read(v, ctx);
-            else if (k == "audioClip") c.audioClip = FieldCodec<std::shared_ptr<AudioClip>>::Read(v, ctx);
-            else if (k == "volumn") c.volumn = FieldCodec<float>::Read(v, ctx);
-            else return false;
-            return true;
-        });
+        ReadRecordKeys(j, ctx, "{\"audioType\", \"audioClip\", \"volumn\"}",
+                       [&](const std::string& k, const Json& v) {
+                           if (k == "audioType")
+                               c.audioType = FieldCodec<EnAudioType>::Read(v, ctx);
+                           else if (k == "audioClip")
+                               c.audioClip = FieldCodec<std::shared_ptr<AudioClip>>::Read(v, ctx);
+                           else if (k == "volumn")
+                               c.volumn = FieldCodec<float>::Read(v, ctx);
+                           else
+                               return false;
+                           return true;
+                       });
         return c;
     }
     static Json Write(const AudioConfig& c, LayoutWriteContext& ctx) {

@@ -8,7 +8,8 @@
 void LoaderRotation::Update() {
     auto* rt = eng::RectTransform::Of(gameObject());
     if (!rt) return;
-    float z = rt->localEulerAngles.z + rotateSpeed * static_cast<float>(eng::Engine::Get().GetTime().deltaTime);
+    float z =
+        rt->localEulerAngles.z + rotateSpeed * static_cast<float>(eng::Engine::Get().GetTime().deltaTime);
     // Angles read back within one turn, so a loader spinning for hours keeps its precision.
     z = std::fmod(z, 360.0f);
     if (z < 0) z += 360.0f;

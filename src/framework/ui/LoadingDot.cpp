@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 
-void LoadingDot::Start() { Show(); }
+void LoadingDot::Start() {
+    Show();
+}
 
 void LoadingDot::Update() {
     ticker += static_cast<float>(eng::Engine::Get().GetTime().deltaTime);

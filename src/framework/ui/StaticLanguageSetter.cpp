@@ -13,7 +13,9 @@ StaticLanguageSetter::TextSource& Source() {
 
 }  // namespace
 
-void StaticLanguageSetter::SetTextSource(TextSource source) { Source() = std::move(source); }
+void StaticLanguageSetter::SetTextSource(TextSource source) {
+    Source() = std::move(source);
+}
 
 std::string StaticLanguageSetter::GetLanguage(int id) {
     if (auto& source = Source()) return source(id);
@@ -31,10 +33,13 @@ void StaticLanguageSetter::Start() {
 void StaticLanguageSetter::OnDestroy() {
     if (!registered_) return;
     if (auto* bus = VeyEventManager::GetInstance())
-        bus->UnRegisterEvent(EventID::OnLanguageSettingChanged, VeyEventCallback(this, &StaticLanguageSetter::OnEvent));
+        bus->UnRegisterEvent(EventID::OnLanguageSettingChanged,
+                             VeyEventCallback(this, &StaticLanguageSetter::OnEvent));
 }
 
-void StaticLanguageSetter::OnEvent(int, VeyEventParam*) { RefreshText(); }
+void StaticLanguageSetter::OnEvent(int, VeyEventParam*) {
+    RefreshText();
+}
 
 void StaticLanguageSetter::RefreshText() {
     if (auto* text = mText.Get()) text->SetText(GetLanguage(languageId));

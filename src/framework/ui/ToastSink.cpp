@@ -36,8 +36,16 @@ bool ToastSink::TakeOne(std::string& text) {
     return true;
 }
 
-size_t ToastSink::Pending() { return Queue().size(); }
-void ToastSink::Clear() { Queue().clear(); }
+size_t ToastSink::Pending() {
+    return Queue().size();
+}
+void ToastSink::Clear() {
+    Queue().clear();
+}
 
-eng::Component* ToastSink::Screen() { return ScreenRef().Get(); }
-void ToastSink::SetScreen(eng::Component* screen) { ScreenRef() = eng::Ref<eng::Component>(screen); }
+eng::Component* ToastSink::Screen() {
+    return ScreenRef().Get();
+}
+void ToastSink::SetScreen(eng::Component* screen) {
+    ScreenRef() = eng::Ref<eng::Component>(screen);
+}

@@ -4,7 +4,8 @@
 
 #include "framework/ui/UIEnums.h"
 
-void UIConfigs::AddUIConfig(std::map<int, UIConfig>& dict, int uiKey, const char* uiResName, UILayer uiLayer) {
+void UIConfigs::AddUIConfig(std::map<int, UIConfig>& dict, int uiKey, const char* uiResName,
+                            UILayer uiLayer) {
     // A key appears once; a second row would be a mistake in the table below.
     if (!dict.emplace(uiKey, UIConfig{uiKey, uiResName, uiLayer}).second)
         throw std::logic_error("UIConfigs: key listed twice: " + std::to_string(uiKey));

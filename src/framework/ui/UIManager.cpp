@@ -19,7 +19,9 @@ void UIManager::UIQueueItem::Open(const UIData& data, int sig) {
     if (panel) SetUIPanel();
 }
 
-bool UIManager::UIQueueItem::DataDirty(const UIData& data, int) const { return !(uiData == data); }
+bool UIManager::UIQueueItem::DataDirty(const UIData& data, int) const {
+    return !(uiData == data);
+}
 
 void UIManager::UIQueueItem::ResetOrder(int order) {
     sortingOrder = order;
@@ -164,9 +166,11 @@ void UIManager::PanelArrived(const std::weak_ptr<UIQueueItem>& asker, eng::GameO
     RefreshUIQueue();
     const UILayerConfig* config = LayerConfig(item->uiConfig.uiLayer);
     eng::GameObject* parent = config ? config->parent.Get() : nullptr;
-    if (parent) eng::RectTransform::SetParent(instance, parent, true);
-    else eng::Log::Error("UIManager: no root for layer {0}; {1} stays under the UI root",
-                         static_cast<int>(item->uiConfig.uiLayer), item->uiConfig.uiResName);
+    if (parent)
+        eng::RectTransform::SetParent(instance, parent, true);
+    else
+        eng::Log::Error("UIManager: no root for layer {0}; {1} stays under the UI root",
+                        static_cast<int>(item->uiConfig.uiLayer), item->uiConfig.uiResName);
 }
 
 void UIManager::CloseItem(std::shared_ptr<UIQueueItem> item) {

@@ -4,16 +4,17 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Tween.h"
 #include "framework/services/NativeInterface.h"
 #include "framework/ui/UIManager.h"
-#include "engine/ui/Tween.h"
 
 namespace {
 
 // Switches the raycaster off, waits out the fade and hands the panel back to the manager.
 eng::Routine DelayedClose(eng::Ref<UIPanel> panel, float seconds) {
     if (auto* p = panel.Get())
-        if (auto* raycaster = p->GetGameObject().GetComponent<eng::GraphicRaycaster>()) raycaster->SetEnabled(false);
+        if (auto* raycaster = p->GetGameObject().GetComponent<eng::GraphicRaycaster>())
+            raycaster->SetEnabled(false);
     co_await eng::WaitSeconds{seconds};
     auto* p = panel.Get();
     auto* manager = UIManager::Inst();
@@ -47,7 +48,8 @@ void UIPanel::CloseSelf() {
     }
     if (closeRoutine_) return;  // already fading out
     UIFadeOut();
-    closeRoutine_ = eng::Engine::Get().StartRoutine(this, DelayedClose(eng::Ref<UIPanel>(this), transDuration));
+    closeRoutine_ =
+        eng::Engine::Get().StartRoutine(this, DelayedClose(eng::Ref<UIPanel>(this), transDuration));
 }
 
 void UIPanel::CancelClose() {
@@ -60,8 +62,12 @@ void UIPanel::CancelClose() {
     if (auto* raycaster = GetGameObject().GetComponent<eng::GraphicRaycaster>()) raycaster->SetEnabled(true);
 }
 
-void UIPanel::EnableCanvas() { SetCanvasEnabled(true); }
-void UIPanel::DisableCanvas() { SetCanvasEnabled(false); }
+void UIPanel::EnableCanvas() {
+    SetCanvasEnabled(true);
+}
+void UIPanel::DisableCanvas() {
+    SetCanvasEnabled(false);
+}
 
 void UIPanel::SetCanvasEnabled(bool on) {
     if (auto* canvas = GetGameObject().GetComponent<eng::Canvas>()) canvas->SetEnabled(on);

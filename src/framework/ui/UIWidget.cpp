@@ -33,7 +33,9 @@ void UIWidget::BindChildren() {
     for (auto& item : compItemList) compItemDict.try_emplace(HashName(item.Name), item);
 }
 
-void UIWidget::Start() { OnStart(); }
+void UIWidget::Start() {
+    OnStart();
+}
 
 void UIWidget::OnDestroy() {
     if (auto* events = VeyEventManager::GetInstance())
@@ -59,4 +61,6 @@ void UIWidget::SendEvent(int eventId, std::shared_ptr<VeyEventParam> eventParam)
     VeyEventManager::Inst()->SendEvent(eventId, std::move(eventParam));
 }
 
-void UIWidget::ProcessEvent(int eventId, VeyEventParam* eventParam) { OnEvent(eventId, eventParam); }
+void UIWidget::ProcessEvent(int eventId, VeyEventParam* eventParam) {
+    OnEvent(eventId, eventParam);
+}

@@ -60,8 +60,12 @@ void UIMessagePanel::ArrangeButtons() {
     }
 }
 
-void UIMessagePanel::OnConfirm() { Press(uiData ? uiData->confirmCallback : nullptr); }
-void UIMessagePanel::OnCancel() { Press(uiData ? uiData->cancelCallback : nullptr); }
+void UIMessagePanel::OnConfirm() {
+    Press(uiData ? uiData->confirmCallback : nullptr);
+}
+void UIMessagePanel::OnCancel() {
+    Press(uiData ? uiData->cancelCallback : nullptr);
+}
 
 void UIMessagePanel::Press(const std::function<void()>& action) {
     // Hold the record: the action may open the box again with another one.

@@ -9,9 +9,13 @@
 #include "framework/services/AudioController.h"
 #include "framework/ui/ToastSink.h"
 
-void UIPopMessagePanel::PopMessage(const std::string& msg) { ToastSink::Pop(msg); }
+void UIPopMessagePanel::PopMessage(const std::string& msg) {
+    ToastSink::Pop(msg);
+}
 
-UIPopMessagePanel* UIPopMessagePanel::Inst() { return dynamic_cast<UIPopMessagePanel*>(ToastSink::Screen()); }
+UIPopMessagePanel* UIPopMessagePanel::Inst() {
+    return dynamic_cast<UIPopMessagePanel*>(ToastSink::Screen());
+}
 
 void UIPopMessagePanel::OnAfterInitCompos() {
     ToastSink::SetScreen(this);

@@ -1,13 +1,12 @@
-#include "data/backend/GameNet.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "data/backend/GameNet.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Resources.h"
 #include "framework/core/AppConfig.h"
@@ -161,7 +160,8 @@ TEST_F(GameNetTest, MissingKeysLeaveFieldsEmpty) {
 }
 
 TEST_F(GameNetTest, RepliesThatDoNotFitFail) {
-    for (const char* body : {"<html>busy</html>", "", R"({"id":7})", R"([{"id":"dev-1"}])", R"({"name":["x"]})"}) {
+    for (const char* body :
+         {"<html>busy</html>", "", R"({"id":7})", R"([{"id":"dev-1"}])", R"({"name":["x"]})"}) {
         Answer(200, body);
         log.Clear();
         EXPECT_FALSE(Await(GameNet::Inst()->GetUserInfo())) << body;
@@ -199,7 +199,8 @@ TEST_F(GameNetTest, CreationSwitchesKeepAliveOff) {
 TEST_F(GameNetTest, OverlappingCallsCompleteIndependently) {
     std::atomic<bool> release{false};
     server.SetHandler([&](const ScriptedHttpServer::Request& r) {
-        if (r.target != "/items/dev-1") return ScriptedHttpServer::Response{200, R"({"id":"dev-1","maxscore":4})"};
+        if (r.target != "/items/dev-1")
+            return ScriptedHttpServer::Response{200, R"({"id":"dev-1","maxscore":4})"};
         // The items reply waits until the test has seen the rank reply arrive.
         for (int i = 0; i < 1000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return ScriptedHttpServer::Response{200, R"({"id":"dev-1","item_power":9})"};
@@ -260,7 +261,8 @@ TEST_F(GameNetAddressTest, EachSourceOverridesTheNext) {
 
 TEST_F(GameNetAddressTest, DamagedLocalResourceFallsBackToTheBuildAndSaysSo) {
     Write("BuildSettings", R"({"BackendBaseUrl":"https://backend.example.test"})");
-    for (const char* text : {"{broken", R"({"other":1})", R"({"baseAwsGateway":5})", R"({"baseAwsGateway":""})"}) {
+    for (const char* text :
+         {"{broken", R"({"other":1})", R"({"baseAwsGateway":5})", R"({"baseAwsGateway":""})"}) {
         Write(GameNet::kLocalResource, text);
         log.Clear();
         EXPECT_EQ(Fresh(), "https://backend.example.test") << text;

@@ -36,10 +36,13 @@ TEST_F(Records, KeysAreWrittenInFieldOrder) {
         {netjson::ToText(NetMatchPlayInfo("u", 1, 2, 3, 4)),
          R"({"id":"u","level":1,"eloscore":2,"total_poem_play":3,"correct_poem_play":4})"},
         {netjson::ToText(NetRankPlayInfo("u", 7)), R"({"id":"u","maxscore":7})"},
-        {netjson::ToText(NetItemsInfo("u", 5, 2, 1)), R"({"id":"u","item_power":5,"item_refresh":2,"item_life":1})"},
-        {netjson::ToText(restore), R"({"items_info":{"id":"u","item_power":1,"item_refresh":2,"item_life":3}})"},
+        {netjson::ToText(NetItemsInfo("u", 5, 2, 1)),
+         R"({"id":"u","item_power":5,"item_refresh":2,"item_life":1})"},
+        {netjson::ToText(restore),
+         R"({"items_info":{"id":"u","item_power":1,"item_refresh":2,"item_life":3}})"},
         {netjson::ToText(NetPutResult{}), R"({"code":""})"},
-        {netjson::ToText(user), R"({"code":"ok","items":{"id":"u","item_power":4,"item_refresh":5,"item_life":6}})"},
+        {netjson::ToText(user),
+         R"({"code":"ok","items":{"id":"u","item_power":4,"item_refresh":5,"item_life":6}})"},
         {netjson::ToText(NetRankPlayEndReqInfo{{}, "u_n", 10}), R"({"id":"u_n","max_score":10})"},
         {netjson::ToText(NetRankPlayEndResInfo{{}, 3}), R"({"my_rank":3})"},
         {netjson::ToText(NetRankListReqInfo{{}, "u_n", 2}), R"({"id":"u_n","list_type":2})"},
@@ -72,7 +75,8 @@ TEST_F(Records, ReadingKeepsDefaultsForMissingKeysAndIgnoresUnknownOnes) {
     EXPECT_EQ(user->name, "");
     EXPECT_FALSE(user->IsOk());
 
-    auto restore = netjson::FromText<NetRestoreInfo>(R"({"items_info":{"id":"u","item_power":3},"rank_play_info":null})");
+    auto restore = netjson::FromText<NetRestoreInfo>(
+        R"({"items_info":{"id":"u","item_power":3},"rank_play_info":null})");
     ASSERT_TRUE(restore);
     EXPECT_FALSE(restore->match_play_info);
     EXPECT_FALSE(restore->rank_play_info);

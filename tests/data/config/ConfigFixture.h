@@ -41,7 +41,9 @@ inline flatbuffers::Offset<flatbuffers::String> S(flatbuffers::FlatBufferBuilder
     return t ? b.CreateString(*t) : 0;
 }
 
-struct ModeRow { int id, itemId, amount; };
+struct ModeRow {
+    int id, itemId, amount;
+};
 inline Bytes GameModes(const std::vector<ModeRow>& rows) {
     return Build([&](auto& b) {
         std::vector<flatbuffers::Offset<SingleGameModeConfigData>> v;
@@ -50,7 +52,11 @@ inline Bytes GameModes(const std::vector<ModeRow>& rows) {
     });
 }
 
-struct ItemRow { int id; OptText icon; int initAmount; };
+struct ItemRow {
+    int id;
+    OptText icon;
+    int initAmount;
+};
 inline Bytes Items(const std::vector<ItemRow>& rows) {
     return Build([&](auto& b) {
         std::vector<flatbuffers::Offset<SingleItemConfigData>> v;
@@ -59,7 +65,10 @@ inline Bytes Items(const std::vector<ItemRow>& rows) {
     });
 }
 
-struct LangRow { int id; OptText zh, en; };
+struct LangRow {
+    int id;
+    OptText zh, en;
+};
 inline Bytes Languages(const std::vector<LangRow>& rows) {
     return Build([&](auto& b) {
         std::vector<flatbuffers::Offset<SingleLanguageConfigData>> v;
@@ -68,7 +77,11 @@ inline Bytes Languages(const std::vector<LangRow>& rows) {
     });
 }
 
-struct PoemRow { int id; OptText title, author, content, lengths; int main = 0, side = 0; };
+struct PoemRow {
+    int id;
+    OptText title, author, content, lengths;
+    int main = 0, side = 0;
+};
 inline Bytes Poems(const std::vector<PoemRow>& rows) {
     return Build([&](auto& b) {
         std::vector<flatbuffers::Offset<SinglePoemConfigData>> v;
@@ -79,7 +92,9 @@ inline Bytes Poems(const std::vector<PoemRow>& rows) {
     });
 }
 
-struct LevelRow { int id, poemId, time; };
+struct LevelRow {
+    int id, poemId, time;
+};
 inline Bytes Levels(const std::vector<LevelRow>& rows) {
     return Build([&](auto& b) {
         std::vector<flatbuffers::Offset<SingleLevelConfigData>> v;
@@ -88,7 +103,11 @@ inline Bytes Levels(const std::vector<LevelRow>& rows) {
     });
 }
 
-struct TitleRow { int id; OptText title; int score; };
+struct TitleRow {
+    int id;
+    OptText title;
+    int score;
+};
 inline Bytes Titles(const std::vector<TitleRow>& rows) {
     return Build([&](auto& b) {
         std::vector<flatbuffers::Offset<SingleTitleConfigData>> v;
@@ -97,17 +116,24 @@ inline Bytes Titles(const std::vector<TitleRow>& rows) {
     });
 }
 
-struct StoreRow { int id, itemId, itemNum, lanId, adNum; OptText productId; };
+struct StoreRow {
+    int id, itemId, itemNum, lanId, adNum;
+    OptText productId;
+};
 inline Bytes Stores(const std::vector<StoreRow>& rows) {
     return Build([&](auto& b) {
         std::vector<flatbuffers::Offset<SingleStoreConfigData>> v;
         for (auto& r : rows)
-            v.push_back(CreateSingleStoreConfigData(b, r.id, r.itemId, r.itemNum, r.lanId, r.adNum, S(b, r.productId)));
+            v.push_back(CreateSingleStoreConfigData(b, r.id, r.itemId, r.itemNum, r.lanId, r.adNum,
+                                                    S(b, r.productId)));
         return CreateStoreConfig(b, b.CreateVector(v));
     });
 }
 
-struct MoreGameRow { int id; OptText name, lang, platform, url, address; };
+struct MoreGameRow {
+    int id;
+    OptText name, lang, platform, url, address;
+};
 inline Bytes MoreGames(const std::vector<MoreGameRow>& rows) {
     return Build([&](auto& b) {
         std::vector<flatbuffers::Offset<SingleMoreGameConfigData>> v;
@@ -118,7 +144,10 @@ inline Bytes MoreGames(const std::vector<MoreGameRow>& rows) {
     });
 }
 
-struct NickRow { int id, lang; OptText name; };
+struct NickRow {
+    int id, lang;
+    OptText name;
+};
 inline Bytes NickNames(const std::vector<NickRow>& rows) {
     return Build([&](auto& b) {
         std::vector<flatbuffers::Offset<SingleNickNameConfigData>> v;
@@ -141,7 +170,8 @@ inline std::vector<std::pair<std::string, Bytes>> MinimalFiles() {
         {"GameModeConfig", GameModes({{1001, 1001, 5}, {1002, 1001, 10}})},
         {"ItemConfig", Items({{1001, "Icon/power", 0}, {1002, "Icon/refresh", 0}, {1003, "Icon/life", 0}})},
         {"LanguageConfig", Languages({{10002, "排位榜", "Rank"}})},
-        {"PoemConfig", Poems({{1, "静夜思", "李白", "床前明月光，疑是地上霜。举头望明月，低头思故乡。", "5|5|5|5"}})},
+        {"PoemConfig",
+         Poems({{1, "静夜思", "李白", "床前明月光，疑是地上霜。举头望明月，低头思故乡。", "5|5|5|5"}})},
         {"LevelConfig", Levels({{1, 1, 20}})},
         {"TitleConfig", Titles({{1, "童生", 0}, {2, "秀才", 100}})},
         {"StoreConfig", Stores({{1, 1001, 10, 10201, 1, std::nullopt}})},

@@ -36,11 +36,11 @@ TEST_F(EconomyTablesTest, GetIconTellsAMissingIdFromAMissingIcon) {
 
 TEST_F(EconomyTablesTest, StoreListsFollowAdNumAndProductId) {
     Write("StoreConfig", Stores({
-                             {1, 1001, 10, 10201, 3, std::nullopt},  // fortune pack
+                             {1, 1001, 10, 10201, 3, std::nullopt},       // fortune pack
                              {2, 1002, 2, 10202, 0, "com.poem.refresh"},  // money pack only
-                             {3, 1003, 1, 10203, -1, ""},  // neither
-                             {4, 1001, 30, 10204, 5, "com.poem.power"},  // both
-                             {1, 1003, 9, 10205, 2, std::nullopt},  // duplicate id, still listed
+                             {3, 1003, 1, 10203, -1, ""},                 // neither
+                             {4, 1001, 30, 10204, 5, "com.poem.power"},   // both
+                             {1, 1003, 9, 10205, 2, std::nullopt},        // duplicate id, still listed
                          }));
     auto* table = StoreConfigTable::Inst();
     ASSERT_TRUE(Load(table));

@@ -15,7 +15,11 @@ TEST_F(TextTablesTest, GetLanguageFollowsTheBuildLanguage) {
     auto* table = LanguageConfigTable::Inst();
     ASSERT_TRUE(Load(table));
     log.Clear();
-    struct Case { const char* lang; int id; std::string expected; };
+    struct Case {
+        const char* lang;
+        int id;
+        std::string expected;
+    };
     for (auto& c : std::vector<Case>{{"zh", 10002, "排位榜"},
                                      {"en", 10002, "Rank"},
                                      {"zh", 10003, "对战榜"},
@@ -35,8 +39,12 @@ TEST_F(TextTablesTest, GetLanguageOnAnUnloadedTableIsUndefined) {
 }
 
 TEST_F(TextTablesTest, RandomNameDrawsFromTheListOfTheLanguage) {
-    Write("NickNameConfig", NickNames({{1, 1, "清风"}, {2, 2, "明月"}, {3, -1, "青山"}, {4, 0, "Breeze"},
-                                       {5, 0, "Willow"}, {4, 1, "重名"}}));
+    Write("NickNameConfig", NickNames({{1, 1, "清风"},
+                                       {2, 2, "明月"},
+                                       {3, -1, "青山"},
+                                       {4, 0, "Breeze"},
+                                       {5, 0, "Willow"},
+                                       {4, 1, "重名"}}));
     auto* table = NickNameConfigTable::Inst();
     ASSERT_TRUE(Load(table));
     EXPECT_EQ(table->zhDataList.size(), 4u);  // the duplicate id still joins its list

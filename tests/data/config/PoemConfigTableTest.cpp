@@ -10,7 +10,9 @@ using V = std::vector<int>;
 class PoemLevelTablesTest : public ConfigTableFixture {};
 
 TEST_F(PoemLevelTablesTest, LengthIndexListsSignsInFileAndLineOrder) {
-    Write("PoemConfig", Poems({{7, "甲", "某", "x", "5|5|7|7"}, {8, "乙", "某", "x", "7|5"}, {9, "丙", "某", "x", "4|5|0|1"}}));
+    Write("PoemConfig", Poems({{7, "甲", "某", "x", "5|5|7|7"},
+                               {8, "乙", "某", "x", "7|5"},
+                               {9, "丙", "某", "x", "4|5|0|1"}}));
     auto* table = PoemConfigTable::Inst();
     ASSERT_TRUE(Load(table));
     EXPECT_EQ(table->lengthOfIdAndLineIndexDict[5], V({7000, 7001, 8001, 9001}));
@@ -21,7 +23,8 @@ TEST_F(PoemLevelTablesTest, LengthIndexListsSignsInFileAndLineOrder) {
 }
 
 TEST_F(PoemLevelTablesTest, PoemRowsKeepTheirFields) {
-    Write("PoemConfig", Poems({{3, "静夜思", "李白", "床前明月光。", "5", 12, 34}, {4, std::nullopt, std::nullopt, std::nullopt, "1"}}));
+    Write("PoemConfig", Poems({{3, "静夜思", "李白", "床前明月光。", "5", 12, 34},
+                               {4, std::nullopt, std::nullopt, std::nullopt, "1"}}));
     auto* table = PoemConfigTable::Inst();
     ASSERT_TRUE(Load(table));
     auto p = table->Get(3);
@@ -35,7 +38,8 @@ TEST_F(PoemLevelTablesTest, PoemRowsKeepTheirFields) {
 }
 
 TEST_F(PoemLevelTablesTest, DuplicatePoemKeepsTheFirstAndIndexesBothLengthLists) {
-    Write("PoemConfig", Poems({{1, "first", "a", "x", "5"}, {2, "b", "a", "x", "5"}, {1, "second", "a", "x", "5|7"}}));
+    Write("PoemConfig",
+          Poems({{1, "first", "a", "x", "5"}, {2, "b", "a", "x", "5"}, {1, "second", "a", "x", "5|7"}}));
     auto* table = PoemConfigTable::Inst();
     ASSERT_TRUE(Load(table));
     auto all = table->GetAllPoem();
@@ -54,7 +58,11 @@ TEST_F(PoemLevelTablesTest, ParseSingleLengthAcceptsBlanksAndSigns) {
 }
 
 TEST_F(PoemLevelTablesTest, BadLengthListFailsTheLoadAndKeepsEarlierRows) {
-    struct Case { const char* what; OptText lengths; const char* message; };
+    struct Case {
+        const char* what;
+        OptText lengths;
+        const char* message;
+    };
     for (auto& c : std::vector<Case>{{"absent", std::nullopt, "SingleLengthArray is missing"},
                                      {"empty", "", "piece 0 (\"\") is not a number"},
                                      {"empty piece", "5||5", "piece 1 (\"\") is not a number"},
@@ -62,7 +70,9 @@ TEST_F(PoemLevelTablesTest, BadLengthListFailsTheLoadAndKeepsEarlierRows) {
                                      {"comma list", "5,5", "is not a number"},
                                      {"too large", "5|99999999999", "is not a number"}}) {
         SCOPED_TRACE(c.what);
-        Write("PoemConfig", Poems({{1, "good", "a", "x", "5|5"}, {2, "bad", "a", "x", c.lengths}, {3, "later", "a", "x", "5"}}));
+        Write("PoemConfig", Poems({{1, "good", "a", "x", "5|5"},
+                                   {2, "bad", "a", "x", c.lengths},
+                                   {3, "later", "a", "x", "5"}}));
         auto* table = PoemConfigTable::Inst();
         EXPECT_FALSE(Load(table));
         EXPECT_NE(lastError.find("ConfigBytes/PoemConfig: row 1 (poem 2)"), std::string::npos) << lastError;
@@ -79,7 +89,8 @@ TEST_F(PoemLevelTablesTest, SignsThatCannotNameTheirLineFailTheLoad) {
     for (int i = 1; i < 649; ++i) lines649 += "|1";
     std::string thousandAndOne = "1";
     for (int i = 0; i < 1000; ++i) thousandAndOne += "|1";
-    for (auto& row : std::vector<PoemRow>{{1, "t", "a", "x", thousandAndOne}, {2147484, "t", "a", "x", "5"},
+    for (auto& row : std::vector<PoemRow>{{1, "t", "a", "x", thousandAndOne},
+                                          {2147484, "t", "a", "x", "5"},
                                           {2147483, "t", "a", "x", lines649},
                                           {-2147484, "t", "a", "x", "5"}}) {
         Write("PoemConfig", Poems({row}));
@@ -124,7 +135,8 @@ TEST_F(PoemLevelTablesTest, EmptyOrNonPositiveLevelFiles) {
               SingleLevelConfigDataBuilder row(b);  // no ID, no Time
               row.add_PoemId(4);
               auto first = row.Finish();
-              std::vector<flatbuffers::Offset<SingleLevelConfigData>> rows{first, CreateSingleLevelConfigData(b, -5, 4, 9)};
+              std::vector<flatbuffers::Offset<SingleLevelConfigData>> rows{
+                  first, CreateSingleLevelConfigData(b, -5, 4, 9)};
               return CreateLevelConfig(b, b.CreateVector(rows));
           }));
     levels = LevelConfigTable::Inst();

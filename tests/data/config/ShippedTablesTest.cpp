@@ -1,6 +1,7 @@
 // The configuration tables built from content/ load and hold what the game relies on.
 #include <gtest/gtest.h>
 
+#include "TableSources.h"
 #include "data/config/ConfigLanguage.h"
 #include "data/config/GameConfigTables.h"
 #include "data/config/GameModeConfigTable.h"
@@ -12,11 +13,10 @@
 #include "data/config/PoemConfigTable.h"
 #include "data/config/StoreConfigTable.h"
 #include "data/config/TitleConfigTable.h"
-#include "engine/core/Platform.h"
 #include "data/model/PoemWrapper.h"
+#include "engine/core/Platform.h"
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
-#include "TableSources.h"
 
 class ShippedTablesTest : public EngineFixture {
 protected:

@@ -13,7 +13,12 @@ protected:
         eng::Platform::SetCurrent(eng::RuntimePlatform::Android);
         ConfigTableFixture::TearDown();
     }
-    struct Reached { std::string title; int start; std::string next; int nextScore; };
+    struct Reached {
+        std::string title;
+        int start;
+        std::string next;
+        int nextScore;
+    };
     static Reached Ask(TitleConfigTable* t, int score) {
         Reached r;
         r.title = t->GetTitleAndNext(score, r.next, r.nextScore);
@@ -33,7 +38,13 @@ TEST_F(TitleMoreGameTablesTest, ReachedTitleAndNext) {
     Write("TitleConfig", Titles({{3, "举人", 300}, {1, "童生", 0}, {2, "秀才", 100}}));
     auto* t = TitleConfigTable::Inst();
     ASSERT_TRUE(Load(t));
-    struct Case { int score; const char* title; int start; const char* next; int nextScore; };
+    struct Case {
+        int score;
+        const char* title;
+        int start;
+        const char* next;
+        int nextScore;
+    };
     for (auto& c : std::vector<Case>{{-20, "童生", 0, "秀才", 100},
                                      {0, "童生", 0, "秀才", 100},
                                      {99, "童生", 0, "秀才", 100},
@@ -106,7 +117,11 @@ TEST_F(TitleMoreGameTablesTest, MoreGamesByLanguageAndPlatform) {
         for (auto& e : t->GetMoreGames()) out.push_back(e->id);
         return out;
     };
-    struct Case { eng::RuntimePlatform platform; const char* lang; std::vector<int> expected; };
+    struct Case {
+        eng::RuntimePlatform platform;
+        const char* lang;
+        std::vector<int> expected;
+    };
     for (auto& c : std::vector<Case>{{eng::RuntimePlatform::Android, "zh", {1, 4}},
                                      {eng::RuntimePlatform::WindowsEditor, "zh", {1, 4}},
                                      {eng::RuntimePlatform::IPhonePlayer, "zh", {3}},

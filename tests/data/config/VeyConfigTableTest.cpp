@@ -114,9 +114,15 @@ TEST_F(VeyConfigTableTest, BadFilesFailWithAnErrorNamingTheFile) {
         b.FinishSizePrefixed(CreatePoemConfig(b, b.CreateVector(rows)));
         sizePrefixed.assign(b.GetBufferPointer(), b.GetBufferPointer() + b.GetSize());
     }
-    struct Case { const char* what; Bytes bytes; };
-    std::vector<Case> cases = {{"empty", {}},          {"three bytes", {1, 2, 3}}, {"truncated", truncated},
-                               {"damaged root", damaged}, {"bad vtable", badVtable},
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    std::vector<Case> cases = {{"empty", {}},
+                               {"three bytes", {1, 2, 3}},
+                               {"truncated", truncated},
+                               {"damaged root", damaged},
+                               {"bad vtable", badVtable},
                                {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,8 +191,8 @@ TEST_F(VeyConfigTableTest, FailureOfThePoemTableStopsTheLaterTables) {
     EXPECT_NE(GameModeConfigTable::Inst()->Get(1001), nullptr);
     EXPECT_NE(ItemConfigTable::Inst()->Get(1001), nullptr);
     EXPECT_NE(LanguageConfigTable::Inst()->Get(10002), nullptr);
-    for (const char* name : {"LevelConfigTable", "TitleConfigTable", "StoreConfigTable", "MoreGameConfigTable",
-                             "NickNameConfigTable"})
+    for (const char* name : {"LevelConfigTable", "TitleConfigTable", "StoreConfigTable",
+                             "MoreGameConfigTable", "NickNameConfigTable"})
         EXPECT_EQ(engine().Find(name), nullptr) << name << " should not have been made";
     EXPECT_FALSE(log.Contains("Table LevelConfig Loaded!"));
     try {

@@ -43,7 +43,8 @@ TEST_F(GameModelsTest, QuitLogsThePreviousStampAndSavesNow) {
     models()->powerRegainData->lastEnterGameTimestamp = 0;
     engine().Quit();
     EXPECT_TRUE(log.Contains("保存上次游戏时间: 0"));
-    auto saved = eng::SaveStore::Default().Load<int64_t>("LastEnterGameTimestamp", NetDataModels::saveSetting());
+    auto saved =
+        eng::SaveStore::Default().Load<int64_t>("LastEnterGameTimestamp", NetDataModels::saveSetting());
     ASSERT_TRUE(saved);
     EXPECT_GT(*saved, 0);
 }
@@ -99,7 +100,8 @@ protected:
     void SetUp() override {
         ModelFixture::SetUp();
         Write("StoreConfig", Stores({{1, ItemId::POWER, 10, 10201, 3, std::nullopt}}));
-        Write("LanguageConfig", Languages({{10047, "获得奖励：", "Reward: "}, {10201, "体力×{0}", "Energy x{0}"}}));
+        Write("LanguageConfig",
+              Languages({{10047, "获得奖励：", "Reward: "}, {10201, "体力×{0}", "Energy x{0}"}}));
         ASSERT_TRUE(Load(StoreConfigTable::Inst())) << lastError;
         ASSERT_TRUE(Load(LanguageConfigTable::Inst())) << lastError;
         ToastSink::Clear();

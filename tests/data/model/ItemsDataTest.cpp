@@ -63,7 +63,8 @@ TEST_F(ItemsDataTest, RestoreReplacesTheTableOnlyForAnOkRecord) {
     items().RestoreFromServer(NetItemsInfo("dev", 7, 8, 9));
     Frames(1);
     EXPECT_EQ(*changes, 1);
-    EXPECT_EQ(items().itemDict, (std::map<int, int>{{ItemId::POWER, 7}, {ItemId::REFRESH, 8}, {ItemId::LIFE, 9}}));
+    EXPECT_EQ(items().itemDict,
+              (std::map<int, int>{{ItemId::POWER, 7}, {ItemId::REFRESH, 8}, {ItemId::LIFE, 9}}));
 }
 
 TEST_F(ItemsDataTest, FailedLocalLoadLogsAndKeepsTheTable) {

@@ -3,9 +3,9 @@
 #include <map>
 #include <set>
 
+#include "data/config/ConfigFixture.h"
 #include "data/config/LevelConfigTable.h"
 #include "data/config/PoemConfigTable.h"
-#include "data/config/ConfigFixture.h"
 #include "data/model/PoemData.h"
 #include "framework/core/VeyUtils.h"
 
@@ -49,7 +49,8 @@ protected:
 };
 
 TEST_F(PoemDataTest, SignNamesASingleLineOfAPoem) {
-    Write("PoemConfig", Poems({{12, "题", "作者", "一二三四五，六七八九十。甲乙丙丁戊，己庚辛壬癸。", "5|5|5|5"}}));
+    Write("PoemConfig",
+          Poems({{12, "题", "作者", "一二三四五，六七八九十。甲乙丙丁戊，己庚辛壬癸。", "5|5|5|5"}}));
     ASSERT_TRUE(Load(PoemConfigTable::Inst()));
     EXPECT_EQ(data.GetSingleLine(12002), "甲乙丙丁戊");
     EXPECT_EQ(data.GetPoemWrapper(12)->lineList.size(), 2u);
@@ -75,7 +76,8 @@ TEST_P(ChoiceRulesTest, DistractorsComeFromTheLengthAndItsNeighboursOnly) {
             auto signs = data.GetRandomSelectionSignList(1, lineIndex, length);
             ASSERT_EQ(signs.size(), 4u);
             EXPECT_EQ(std::set<int>(signs.begin(), signs.end()).size(), 4u) << "signs are distinct";
-            EXPECT_NE(std::find(signs.begin(), signs.end(), 1000 + lineIndex), signs.end()) << "answer present";
+            EXPECT_NE(std::find(signs.begin(), signs.end(), 1000 + lineIndex), signs.end())
+                << "answer present";
             int sameLength = 0;
             for (int s : signs) {
                 EXPECT_TRUE(lengths.count(LengthOf(s))) << "length " << length << " drew " << LengthOf(s);
@@ -137,7 +139,8 @@ TEST_P(RankWindowTest, LevelsComeFromTheWindowTheScorePlaces) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, RankWindowTest,
                          ::testing::Values(WindowCase{1000, 0, 0, 100}, WindowCase{1000, 500000, 450, 550},
-                                           WindowCase{1000, 999999, 900, 1000}, WindowCase{1000, 1000000, 0, 1000},
+                                           WindowCase{1000, 999999, 900, 1000},
+                                           WindowCase{1000, 1000000, 0, 1000},
                                            WindowCase{1000, 5000000, 0, 1000}, WindowCase{60, 0, 0, 60},
                                            WindowCase{60, 999999, 0, 60}));
 
@@ -149,7 +152,8 @@ TEST_F(PoemDataTest, TooFewLevelsInTheWindowGiveWhatThereIsWithAnError) {
 }
 
 TEST_F(PoemDataTest, RandomLineSkipsShortLinesAndFailsSoundlyWithoutOne) {
-    Write("PoemConfig", Poems({{1, "题", "作者", "一，二三。四，五。", "1|2|1|1"}, {2, "题", "作者", "一，二。", "1|1"}}));
+    Write("PoemConfig",
+          Poems({{1, "题", "作者", "一，二三。四，五。", "1|2|1|1"}, {2, "题", "作者", "一，二。", "1|1"}}));
     ASSERT_TRUE(Load(PoemConfigTable::Inst()));
     auto wrapper = data.GetPoemWrapper(1);
     for (int i = 0; i < 30; ++i) {

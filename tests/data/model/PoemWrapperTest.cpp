@@ -1,6 +1,6 @@
-#include "data/model/PoemWrapper.h"
-
 #include <gtest/gtest.h>
+
+#include "data/model/PoemWrapper.h"
 
 namespace {
 
@@ -23,23 +23,32 @@ TEST(PoemWrapperTest, CutsLinesAndSingleLines) {
         Lines singles;
     };
     const std::vector<Case> cases = {
-        {"two sentences", "床前明月光，疑是地上霜。举头望明月，低头思故乡。",
+        {"two sentences",
+         "床前明月光，疑是地上霜。举头望明月，低头思故乡。",
          {"床前明月光，疑是地上霜。", "举头望明月，低头思故乡。"},
          {"床前明月光", "疑是地上霜", "举头望明月", "低头思故乡"}},
-        {"comma then full stop keeps an empty single line", "白日依山尽，，。黄河入海流。",
+        {"comma then full stop keeps an empty single line",
+         "白日依山尽，，。黄河入海流。",
          {"白日依山尽，，。", "黄河入海流。"},
          {"白日依山尽", "", "黄河入海流"}},
-        {"question and exclamation marks close lines", "君问归期未有期？巴山夜雨涨秋池！何当共剪西窗烛。",
+        {"question and exclamation marks close lines",
+         "君问归期未有期？巴山夜雨涨秋池！何当共剪西窗烛。",
          {"君问归期未有期？", "巴山夜雨涨秋池！", "何当共剪西窗烛。"},
          {"君问归期未有期", "巴山夜雨涨秋池", "何当共剪西窗烛"}},
-        {"existing line breaks close lines", "两株桃杏映篱斜，妆点商山副使家，\n何事春风容不得，和莺吹折数枝花。\n",
+        {"existing line breaks close lines",
+         "两株桃杏映篱斜，妆点商山副使家，\n何事春风容不得，和莺吹折数枝花。\n",
          {"两株桃杏映篱斜，妆点商山副使家，", "何事春风容不得，和莺吹折数枝花。"},
          {"两株桃杏映篱斜", "妆点商山副使家", "何事春风容不得", "和莺吹折数枝花"}},
-        {"no marks at all is one line", "江南可采莲 莲叶何田田", {"江南可采莲 莲叶何田田"}, {"江南可采莲 莲叶何田田"}},
-        {"white space is trimmed from single lines only", " 春眠不觉晓 ，\u3000处处闻啼鸟。",
+        {"no marks at all is one line",
+         "江南可采莲 莲叶何田田",
+         {"江南可采莲 莲叶何田田"},
+         {"江南可采莲 莲叶何田田"}},
+        {"white space is trimmed from single lines only",
+         " 春眠不觉晓 ，\u3000处处闻啼鸟。",
          {" 春眠不觉晓 ，\u3000处处闻啼鸟。"},
          {"春眠不觉晓", "处处闻啼鸟"}},
-        {"other punctuation stays inside", "今年寒食在商山，山里风光亦可怜：稚子就花拈蛱蝶；“好”。",
+        {"other punctuation stays inside",
+         "今年寒食在商山，山里风光亦可怜：稚子就花拈蛱蝶；“好”。",
          {"今年寒食在商山，山里风光亦可怜：稚子就花拈蛱蝶；“好”。"},
          {"今年寒食在商山", "山里风光亦可怜：稚子就花拈蛱蝶；“好”"}},
         {"ASCII punctuation does not cut", "a,b.c", {"a,b.c"}, {"a,b.c"}},

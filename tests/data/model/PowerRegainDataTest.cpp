@@ -38,8 +38,10 @@ TEST_P(TopUpTest, TopsUpToBothEntryCostsAfterMoreThanAnHour) {
     regain().lastEnterGameTimestamp = before;
     regain().TryRegainPower();
     EXPECT_EQ(Power(), c.expectedPower);
-    if (c.stampSaved) EXPECT_GE(regain().lastEnterGameTimestamp, Now() - 1);
-    else EXPECT_EQ(regain().lastEnterGameTimestamp, before);
+    if (c.stampSaved)
+        EXPECT_GE(regain().lastEnterGameTimestamp, Now() - 1);
+    else
+        EXPECT_EQ(regain().lastEnterGameTimestamp, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TopUpTest,

@@ -1,14 +1,15 @@
-#include "engine/audio/AudioClip.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "engine/audio/AudioClip.h"
 #include "support/AudioFixture.h"
 
 namespace {
 
-std::vector<uint8_t> Bytes(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
+std::vector<uint8_t> Bytes(const char* text) {
+    return std::vector<uint8_t>(text, text + std::strlen(text));
+}
 
 std::vector<uint8_t> WithByte(std::vector<uint8_t> b, size_t at, uint8_t value) {
     b[at] = value;

@@ -1,7 +1,6 @@
-#include "engine/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "support/AudioFixture.h"
 

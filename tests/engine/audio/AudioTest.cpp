@@ -1,5 +1,3 @@
-#include "engine/audio/Audio.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <limits>
 #include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Resources.h"
 #include "support/AudioFixture.h"
 
@@ -14,7 +13,8 @@ namespace {
 
 class AudioTest : public AudioFixture {};
 
-// Runs frames until a task is done (asset reads finish on a worker and complete through the main-thread queue).
+// Runs frames until a task is done (asset reads finish on a worker and complete through the main-thread
+// queue).
 template <class T>
 void Await(eng::Engine& engine, const eng::Task<T>& task) {
     for (int i = 0; i < 2000 && !task.IsDone(); ++i) {
@@ -46,8 +46,8 @@ TEST_F(AudioTest, FallsBackToNullWithOneWarningWhenNoDeviceOpens) {
 
 TEST_F(AudioTest, LoadsEveryShippedClip) {
     eng::Assets::ClearSearchRoots();
-    const char* effects[] = {"MessagePanelOpen", "ClickBack", "Click",   "MatchLose", "MatchWin",
-                             "PopUp",            "RankEnd",   "SoloLose", "PoemSelect"};
+    const char* effects[] = {"MessagePanelOpen", "ClickBack", "Click",     "MatchLose", "MatchWin", "PopUp",
+                             "RankEnd",          "SoloLose",  "PoemSelect"};
     uintmax_t total = 0;
     for (const char* name : effects) {
         auto clip = eng::Audio::LoadClipNow(std::string("Audio/") + name);
@@ -131,7 +131,8 @@ TEST_F(AudioTest, OneShotVolumesAreClamped) {
     WriteAsset("Audio/Tone.wav", MakeWav(0.1));
     auto clip = eng::Audio::LoadClipNow("Audio/Tone");
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::pair<float, float> cases[] = {{-0.5f, 0.f}, {0.f, 0.f}, {0.3f, 0.3f}, {1.f, 1.f}, {1.7f, 1.f}, {nan, 0.f}};
+    const std::pair<float, float> cases[] = {{-0.5f, 0.f}, {0.f, 0.f},  {0.3f, 0.3f},
+                                             {1.f, 1.f},   {1.7f, 1.f}, {nan, 0.f}};
     for (auto [asked, played] : cases) eng::Audio::PlayOneShot(clip, asked);
     ASSERT_EQ(null().OneShots().size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {

@@ -1,5 +1,3 @@
-#include "engine/audio/SdlAudioBackend.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 #include <thread>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "support/AudioFixture.h"
 

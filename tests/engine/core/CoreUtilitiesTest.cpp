@@ -61,8 +61,8 @@ TEST(LogTest, SwitchFormatAndCapture) {
 
 TEST(LaunchOptionsTest, ParsesAndRejects) {
     std::string err;
-    auto o = eng::LaunchOptions::Parse({"--headless", "--quit-after", "12", "--platform", "ios", "--window", "300x600"},
-                                       err);
+    auto o = eng::LaunchOptions::Parse(
+        {"--headless", "--quit-after", "12", "--platform", "ios", "--window", "300x600"}, err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->quitAfterFrames, 12);

@@ -11,7 +11,8 @@ namespace {
 
 // Records the hooks it sees, in order, into a shared journal.
 struct Probe : eng::Component {
-    explicit Probe(std::vector<std::string>* journal, std::string tag = "p") : journal(journal), tag(std::move(tag)) {}
+    explicit Probe(std::vector<std::string>* journal, std::string tag = "p")
+        : journal(journal), tag(std::move(tag)) {}
     std::vector<std::string>* journal;
     std::string tag;
     void Awake() override { journal->push_back(tag + ".Awake"); }

@@ -87,12 +87,19 @@ TEST_F(TaskTest, DroppedSourceDestroysTheWaitingChainWithoutResuming) {
 }
 
 TEST_F(TaskTest, UnobservedFailureIsReported) {
-    { auto t = []() -> eng::Task<void> { throw std::runtime_error("lost failure"); co_return; }(); }
+    {
+        auto t = []() -> eng::Task<void> {
+            throw std::runtime_error("lost failure");
+            co_return;
+        }();
+    }
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "lost failure"));
 }
 
 TEST_F(TaskTest, CompletedTasksAreReadyAtOnce) {
-    auto t = [](eng::Task<int> ready) -> eng::Task<int> { co_return co_await ready * 2; }(eng::FromResult(21));
+    auto t = [](eng::Task<int> ready) -> eng::Task<int> {
+        co_return co_await ready * 2;
+    }(eng::FromResult(21));
     ASSERT_TRUE(t.IsDone());
     EXPECT_EQ(t.Result(), 42);
 }

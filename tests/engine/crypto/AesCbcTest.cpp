@@ -1,12 +1,13 @@
-#include "engine/crypto/AesCbc.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/crypto/AesCbc.h"
 
 namespace {
 
 std::vector<uint8_t> Hex(std::string_view hex) {
     std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
@@ -18,7 +19,8 @@ TEST(AesCbcTest, KnownVectorsForEachKeySize) {
     } cases[] = {
         {"2b7e151628aed2a6abf7158809cf4f3c", "7649abac8119b246cee98e9b12e9197d"},
         {"8e73b0f7da0e6452c810f32b809079e562f8ead2522c6b7b", "4f021db243bc633d7178183a9fa071e8"},
-        {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4", "f58c4c04d6e5f1ba779eabfb5f7bfbd6"},
+        {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4",
+         "f58c4c04d6e5f1ba779eabfb5f7bfbd6"},
     };
     auto iv = Hex("000102030405060708090a0b0c0d0e0f");
     auto plain = Hex("6bc1bee22e409f96e93d7e117393172a");

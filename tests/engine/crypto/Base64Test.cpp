@@ -1,13 +1,17 @@
-#include "engine/crypto/Base64.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/crypto/Base64.h"
 
 namespace {
 
 TEST(Base64Test, EncodesTheStandardVectors) {
     // RFC 4648, section 10.
-    std::pair<const char*, const char*> cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                                   {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+    std::pair<const char*, const char*> cases[] = {{"", ""},
+                                                   {"f", "Zg=="},
+                                                   {"fo", "Zm8="},
+                                                   {"foo", "Zm9v"},
+                                                   {"foob", "Zm9vYg=="},
+                                                   {"fooba", "Zm9vYmE="},
                                                    {"foobar", "Zm9vYmFy"}};
     for (auto [plain, coded] : cases) {
         EXPECT_EQ(eng::Base64::Encode(std::string_view(plain)), coded);

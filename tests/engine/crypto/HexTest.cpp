@@ -1,6 +1,6 @@
-#include "engine/crypto/Hex.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/crypto/Hex.h"
 
 namespace {
 

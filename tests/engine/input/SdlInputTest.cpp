@@ -1,7 +1,7 @@
-#include "engine/input/SdlInput.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "engine/input/SdlInput.h"
 
 namespace eng {
 namespace {
@@ -62,7 +62,7 @@ TEST(SdlInputTest, MouseIsScaledFromWindowUnitsToOutputPixels) {
     input.Handle(MouseMove(100, 200));  // moves in a row collapse into the last
     input.Handle(MouseButton(true, 100, 200));
     EXPECT_TRUE(input.PointerHeld());
-    input.Handle(MouseButton(true, 100, 200));         // a second press without a release is dropped
+    input.Handle(MouseButton(true, 100, 200));                // a second press without a release is dropped
     input.Handle(MouseButton(true, 5, 5, SDL_BUTTON_RIGHT));  // only the left button is the pointer
     input.Handle(MouseButton(false, 110, 210));
     EXPECT_FALSE(input.PointerHeld());
@@ -82,8 +82,9 @@ TEST(SdlInputTest, TheFirstFingerIsThePointerAndMouseCopiesOfTouchesAreSkipped) 
     input.Handle(MouseMove(3, 3));  // the mouse does not fight the finger
     input.Handle(Finger(SDL_FINGERUP, 8, 0.2f, 0.2f));
     input.Handle(Finger(SDL_FINGERUP, 7, 1.0f, 1.0f));
-    ExpectEvents(input.TakeEvents(),
-                 {{Kind::PointerDown, 540, 480}, {Kind::PointerMove, 540, 960}, {Kind::PointerUp, 1080, 1920}});
+    ExpectEvents(
+        input.TakeEvents(),
+        {{Kind::PointerDown, 540, 480}, {Kind::PointerMove, 540, 960}, {Kind::PointerUp, 1080, 1920}});
 }
 
 TEST(SdlInputTest, KeysTextWheelAndQuit) {
@@ -91,8 +92,8 @@ TEST(SdlInputTest, KeysTextWheelAndQuit) {
     input.SetViewport({100, 100}, {100, 100});
     input.Handle(MouseMove(30, 40));
     input.Handle(KeyDown(SDLK_a));
-    input.Handle(KeyDown(SDLK_a, true));           // held keys count once...
-    input.Handle(KeyDown(SDLK_BACKSPACE, true));   // ...except the editing keys
+    input.Handle(KeyDown(SDLK_a, true));          // held keys count once...
+    input.Handle(KeyDown(SDLK_BACKSPACE, true));  // ...except the editing keys
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     SDL_strlcpy(text.text.text, "诗", sizeof(text.text.text));

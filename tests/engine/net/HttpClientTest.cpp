@@ -1,16 +1,15 @@
-#include "engine/net/HttpClient.h"
-
 #include <gtest/gtest.h>
-
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
 #include <atomic>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl.hpp>
 #include <thread>
 #include <utility>
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+
+#include "engine/net/HttpClient.h"
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedHttpServer.h"
@@ -37,7 +36,7 @@ TEST_F(HttpClientTest, OnlyTwoHundredsAreSuccess) {
         unsigned status;
         bool ok;
     };
-    const Case cases[] = {{200, true}, {201, true}, {204, true}, {299, true}, {301, false},
+    const Case cases[] = {{200, true},  {201, true},  {204, true},  {299, true}, {301, false},
                           {400, false}, {404, false}, {500, false}, {503, false}};
     ScriptedHttpServer server;
     eng::HttpClient client;
@@ -94,8 +93,8 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedNotThrown) {
     eng::HttpClient client;
     const std::string cases[] = {
         "http://127.0.0.1:" + std::to_string(closedPort) + "/x",  // refused
-        "ftp://127.0.0.1/x",                                       // scheme not allowed
-        "/serverinfo/lumaverse/zh",                                // no host at all
+        "ftp://127.0.0.1/x",                                      // scheme not allowed
+        "/serverinfo/lumaverse/zh",                               // no host at all
         "",
     };
     for (const auto& url : cases) {
@@ -134,7 +133,9 @@ TEST_F(HttpClientTest, KeepAliveSwitchDecidesConnectionReuse) {
 }
 
 TEST_F(HttpClientTest, OversizedReplyFails) {
-    ScriptedHttpServer server([](const auto&) { return ScriptedHttpServer::Response{200, std::string(5000, 'x')}; });
+    ScriptedHttpServer server([](const auto&) {
+        return ScriptedHttpServer::Response{200, std::string(5000, 'x')};
+    });
     eng::HttpClient::Options options;
     options.maxReplyBytes = 1000;
     eng::HttpClient client(options);
@@ -146,7 +147,8 @@ TEST_F(HttpClientTest, OversizedReplyFails) {
 TEST_F(HttpClientTest, HeaderWithLineBreakIsRefusedUnsent) {
     ScriptedHttpServer server;
     eng::HttpClient client;
-    auto response = Await(client.Put(server.BaseUrl(), "{}", "Content-Type", "application/json\r\nX-Evil: 1"));
+    auto response =
+        Await(client.Put(server.BaseUrl(), "{}", "Content-Type", "application/json\r\nX-Evil: 1"));
     EXPECT_FALSE(response.ok);
     EXPECT_TRUE(server.Requests().empty());
 }
@@ -193,8 +195,8 @@ public:
         X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
         X509_set_pubkey(cert, key);
         X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                                   -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(cert, name);
         X509_sign(cert, key, EVP_sha256());
         SSL_CTX_use_certificate(context_.native_handle(), cert);
@@ -231,7 +233,9 @@ public:
         }
         thread_.join();
     }
-    std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/serverinfo/lumaverse/zh"; }
+    std::string Url() const {
+        return "https://127.0.0.1:" + std::to_string(port_) + "/serverinfo/lumaverse/zh";
+    }
     bool HandshakeDone() const { return handshakeDone_; }
     bool RequestRead() const { return requestRead_; }
 

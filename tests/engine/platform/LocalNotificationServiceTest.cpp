@@ -1,8 +1,7 @@
-#include "engine/platform/LocalNotificationService.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Resources.h"
+#include "engine/platform/LocalNotificationService.h"
 #include "support/EngineFixture.h"
 #include "support/TempAssetRoot.h"
 

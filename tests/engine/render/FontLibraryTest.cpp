@@ -1,11 +1,10 @@
-#include "engine/render/FontLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Resources.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/GlyphMetrics.h"
 
 namespace eng {

@@ -1,9 +1,8 @@
-#include "engine/render/GeometryBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/render/GeometryBuilder.h"
 #include "engine/render/OffscreenRenderDevice.h"
 
 namespace eng {
@@ -32,9 +31,9 @@ struct RadialCase {
 
 TEST(GeometryBuilderTest, RadialFillCoversTheSweptShareOfTheRectangle) {
     const RadialCase cases[] = {
-        {{0.5f, 0.5f}, -90, 180, 0.5f},   {{0.5f, 0.5f}, -90, -180, 0.5f}, {{0.5f, 0.5f}, 0, 90, 0.25f},
-        {{0.5f, 0.5f}, 10, 360, 1.0f},    {{0.5f, 0.5f}, 45, 270, 0.75f},  {{0.5f, 0.5f}, 0, 0, 0.0f},
-        {{0.0f, 0.0f}, 0, 45, 0.5f},      {{0.0f, 0.0f}, 0, 90, 1.0f},      {{0.5f, 0.0f}, 0, 90, 0.5f},
+        {{0.5f, 0.5f}, -90, 180, 0.5f}, {{0.5f, 0.5f}, -90, -180, 0.5f}, {{0.5f, 0.5f}, 0, 90, 0.25f},
+        {{0.5f, 0.5f}, 10, 360, 1.0f},  {{0.5f, 0.5f}, 45, 270, 0.75f},  {{0.5f, 0.5f}, 0, 0, 0.0f},
+        {{0.0f, 0.0f}, 0, 45, 0.5f},    {{0.0f, 0.0f}, 0, 90, 1.0f},     {{0.5f, 0.0f}, 0, 90, 0.5f},
         {{0.5f, 0.0f}, 180, 180, 0.0f},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,3 @@
-#include "engine/render/RenderDevice.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -8,6 +6,7 @@
 
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenRenderDevice.h"
+#include "engine/render/RenderDevice.h"
 
 namespace eng {
 namespace {
@@ -88,8 +87,8 @@ TEST(RenderDeviceTest, RotatedRectangleCoversItsDiamond) {
     d->FillRotatedRect({50, 50}, 40, 40, 45, kRed);
     d->EndFrame();
     EXPECT_EQ(d->PixelAt(50, 50), kRed);
-    EXPECT_EQ(d->PixelAt(50, 25), kRed);      // the diamond reaches 28 px up
-    EXPECT_EQ(d->PixelAt(32, 32), kBlack);    // a corner of the unrotated square
+    EXPECT_EQ(d->PixelAt(50, 25), kRed);    // the diamond reaches 28 px up
+    EXPECT_EQ(d->PixelAt(32, 32), kBlack);  // a corner of the unrotated square
     EXPECT_EQ(d->PixelAt(68, 68), kBlack);
 }
 

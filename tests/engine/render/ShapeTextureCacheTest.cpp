@@ -1,16 +1,19 @@
-#include "engine/render/ShapeTextureCache.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/ShapeTextureCache.h"
 
 namespace eng {
 namespace {
 
-uint32_t At(const std::vector<uint32_t>& px, int w, int x, int y) { return px[y * w + x]; }
-int Alpha(uint32_t argb) { return static_cast<int>(argb >> 24); }
+uint32_t At(const std::vector<uint32_t>& px, int w, int x, int y) {
+    return px[y * w + x];
+}
+int Alpha(uint32_t argb) {
+    return static_cast<int>(argb >> 24);
+}
 
 TEST(ShapeTextureCacheTest, RoundedRectanglesHaveSmoothCornersAndTheirBorder) {
     const int w = 40, h = 20;

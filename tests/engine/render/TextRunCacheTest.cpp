@@ -1,11 +1,10 @@
-#include "engine/render/TextRunCache.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GlyphMetrics.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenRenderDevice.h"
+#include "engine/render/TextRunCache.h"
 
 namespace eng {
 namespace {
@@ -76,9 +75,12 @@ TEST_F(TextRunCacheTest, ChineseAndLatinTextDrawsInTheTintColour) {
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 300; ++x) {
             RenderColor c = d->PixelAt(x, y);
-            if (c.r > 200 && c.g < 40 && c.b < 40) ++red;
-            else if (c.g > 200 && c.r < 40) ++green;
-            else if (c.r > 40 || c.g > 40 || c.b > 40) ++other;
+            if (c.r > 200 && c.g < 40 && c.b < 40)
+                ++red;
+            else if (c.g > 200 && c.r < 40)
+                ++green;
+            else if (c.r > 40 || c.g > 40 || c.b > 40)
+                ++other;
             if (x >= 205) {
                 EXPECT_EQ(c, (RenderColor{0, 0, 0, 255})) << x << "," << y;  // the runs end by then
             }
@@ -86,7 +88,7 @@ TEST_F(TextRunCacheTest, ChineseAndLatinTextDrawsInTheTintColour) {
                 EXPECT_EQ(c.g, 0) << x << "," << y;
             }
         }
-    EXPECT_GT(red, 800);   // five bold ideographs of about 40 px
+    EXPECT_GT(red, 800);  // five bold ideographs of about 40 px
     EXPECT_GT(green, 150);
     EXPECT_EQ(d->Stats().texturesCreated, 2);
 }

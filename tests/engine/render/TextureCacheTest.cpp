@@ -1,5 +1,3 @@
-#include "engine/render/TextureCache.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -8,11 +6,12 @@
 #include <fstream>
 #include <thread>
 
-#include "support/EngineFixture.h"
-#include "support/TempDir.h"
 #include "engine/assets/Assets.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenRenderDevice.h"
+#include "engine/render/TextureCache.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace eng {
 namespace {

@@ -1,5 +1,3 @@
-#include "engine/render/UiRenderer.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -13,6 +11,7 @@
 #include "engine/render/OffscreenRenderDevice.h"
 #include "engine/render/RenderHost.h"
 #include "engine/render/TextRunCache.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -105,8 +104,10 @@ TEST_F(UiRendererTest, AFillAmountOfHalfFillsHalfABar) {
         FillMethod method;
         int origin;
         float amount;
-    } cases[] = {{FillMethod::Horizontal, 0, 0.5f}, {FillMethod::Horizontal, 1, 0.5f},
-                 {FillMethod::Horizontal, 0, 0.25f}, {FillMethod::Horizontal, 0, 0.0f},
+    } cases[] = {{FillMethod::Horizontal, 0, 0.5f},
+                 {FillMethod::Horizontal, 1, 0.5f},
+                 {FillMethod::Horizontal, 0, 0.25f},
+                 {FillMethod::Horizontal, 0, 0.0f},
                  {FillMethod::Horizontal, 0, 1.0f}};
     Image* bar = ImageBox(canvas_, "Bar", {40, 800}, {1000, 40}, {0, 1, 0, 1});
     bar->type = ImageType::Filled;
@@ -193,7 +194,7 @@ TEST_F(UiRendererTest, RotatedImagesAndShapeSpritesKeepTheirForm) {
     Draw();
     EXPECT_EQ(At(400, 400), (RenderColor{255, 255, 0, 255}));
     EXPECT_EQ(At(400, 530), (RenderColor{255, 255, 0, 255}));  // a corner turned to the top
-    EXPECT_EQ(At(310, 310), kClear);                          // an unturned corner
+    EXPECT_EQ(At(310, 310), kClear);                           // an unturned corner
     EXPECT_EQ(At(700, 700), (RenderColor{0, 255, 255, 255}));  // tinted circle centre
     EXPECT_EQ(At(610, 610), kClear);                           // outside the circle
 }
@@ -208,9 +209,12 @@ TEST_F(UiRendererTest, ChineseTextAndColourRunsProduceGlyphs) {
     for (int y = 960 - 600; y < 960 - 500; ++y)
         for (int x = 0; x < 540; ++x) {
             RenderColor p = Device().PixelAt(x, y);
-            if (p.r > 200 && p.g > 200 && p.b > 200) ++white;
-            else if (p.r > 200 && p.g < 60 && p.b < 60) ++red;
-            else if (p.g > 60 && p.r < 60) ++green;
+            if (p.r > 200 && p.g > 200 && p.b > 200)
+                ++white;
+            else if (p.r > 200 && p.g < 60 && p.b < 60)
+                ++red;
+            else if (p.g > 60 && p.r < 60)
+                ++green;
         }
     EXPECT_GT(white, 300);
     EXPECT_GT(red, 200);
@@ -237,8 +241,10 @@ TEST_F(UiRendererTest, TurnedTextIsDrawnAlongItsTurn) {
     for (int y = 0; y < 960; ++y)
         for (int x = 0; x < 540; ++x) {
             if (Device().PixelAt(x, y).r < 128) continue;
-            if (std::abs(x - 270) <= 30 && std::abs(y - 480) <= 210) ++inColumn;
-            else ++outside;
+            if (std::abs(x - 270) <= 30 && std::abs(y - 480) <= 210)
+                ++inColumn;
+            else
+                ++outside;
         }
     EXPECT_GT(inColumn, 1000);
     EXPECT_EQ(outside, 0);
@@ -354,7 +360,8 @@ TEST(RenderHostTest, FontMetricsFollowTheHostAndAMissingFontOnlyCostsTheTexts) {
     Resources::SetAssetRoot(saved);
     ASSERT_TRUE(host) << error;
     EXPECT_EQ(host->Text(), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Texts are not drawn: font file not found: /nowhere/missing.ttc"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Texts are not drawn: font file not found: /nowhere/missing.ttc"));
     EXPECT_NE(dynamic_cast<const DefaultTextMeasurer*>(&TextMeasurer::Current()), nullptr);
     engine.StepFrame(1.0 / 60);  // draws without texts
 }

@@ -34,7 +34,8 @@ class AnimatorFixture : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        root = LayoutLoader::InstantiateDocument(Json::parse(kLayout), "UI/Result", MakeCanvas("Canvas"), false);
+        root =
+            LayoutLoader::InstantiateDocument(Json::parse(kLayout), "UI/Result", MakeCanvas("Canvas"), false);
         animator = root->GetComponent<Animator>();
         right = root->Find("Right");
         wrong = root->Find("Wrong");
@@ -115,7 +116,8 @@ TEST_F(UiFixture, BadAnimatorDataFailsTheLoad) {
         LayoutLoader::InstantiateDocument(Json::parse(bad), "UI/A", nullptr, false);
         FAIL();
     } catch (const LayoutError& e) {
-        EXPECT_STREQ(e.what(),
-                     "UI/A: A [Animator.transitions][0]: a transition needs a \"trigger\" or a parameter condition");
+        EXPECT_STREQ(
+            e.what(),
+            "UI/A: A [Animator.transitions][0]: a transition needs a \"trigger\" or a parameter condition");
     }
 }

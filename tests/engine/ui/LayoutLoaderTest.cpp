@@ -298,10 +298,14 @@ TEST_F(LayoutFixture, RecordFieldsReadByTheirMembersAndSurviveCopies) {
     EXPECT_EQ(entries[1].weight, 5);
     auto* copy = LayoutLoader::Copy(root);
     EXPECT_EQ(copy->GetComponent<Registry>()->entries[0].obj.Get(), copy->Find("Child"));
-    EXPECT_EQ(ErrorOf(R"({"root": {"name": "R", "components": [{"type": "Registry", "entries": [{"nam": "a"}]}]}})"),
-              "UI/Case: R [Registry.entries][0]: unknown key \"nam\"");
-    EXPECT_EQ(ErrorOf(R"({"root": {"name": "R", "components": [{"type": "Registry", "entries": [{"weight": "x"}]}]}})"),
-              "UI/Case: R [Registry.entries][0].weight: expected a number");
+    EXPECT_EQ(
+        ErrorOf(
+            R"({"root": {"name": "R", "components": [{"type": "Registry", "entries": [{"nam": "a"}]}]}})"),
+        "UI/Case: R [Registry.entries][0]: unknown key \"nam\"");
+    EXPECT_EQ(
+        ErrorOf(
+            R"({"root": {"name": "R", "components": [{"type": "Registry", "entries": [{"weight": "x"}]}]}})"),
+        "UI/Case: R [Registry.entries][0].weight: expected a number");
 }
 
 TEST_F(LayoutFixture, WrittenLayoutsLeaveOutWhatANewComponentHasAnyway) {

@@ -47,7 +47,7 @@ TEST_F(UiFixture, NestedCanvasOverrideSortingLiftsItsPanel) {
     auto* panelB = MakeCanvas("PanelB", 100, root);
     auto* a = MakeBox(panelA, "A", {0, 0}, {100, 100});
     auto* b = MakeBox(panelB, "B", {0, 0}, {100, 100});
-    EXPECT_EQ(TopAt({50, 50}), a);  // A sorts above B although B comes later
+    EXPECT_EQ(TopAt({50, 50}), a);                            // A sorts above B although B comes later
     panelA->GetComponent<Canvas>()->overrideSorting = false;  // A now draws with the root (order 0)
     EXPECT_EQ(TopAt({50, 50}), b);
     EXPECT_EQ(panelA->GetComponent<Canvas>()->EffectiveSortingOrder(), 0);

@@ -14,7 +14,9 @@ struct PlacementCase {
     Rect expectedWorld;  // in a 1000x500 parent placed at the world origin
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlacementTest : public UiFixture, public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -38,15 +40,27 @@ TEST_P(PlacementTest, WorldRectFollowsAnchorsAndPivot) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlacementTest,
     ::testing::Values(
-        PlacementCase{"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {450, 225, 100, 50}},
+        PlacementCase{
+            "centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {450, 225, 100, 50}},
         PlacementCase{"lower-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
-        PlacementCase{"upper-right corner, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50},
+        PlacementCase{"upper-right corner, pivot top-right",
+                      {1, 1},
+                      {1, 1},
+                      {1, 1},
+                      {-10, -20},
+                      {100, 50},
                       {890, 430, 100, 50}},
         PlacementCase{"full stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1000, 500}},
-        PlacementCase{"stretch with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {5, -5}, {-20, -30},
-                      {15, 10, 980, 470}},
-        PlacementCase{"horizontal stretch at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 80}, {0, 410, 1000, 80}},
-        PlacementCase{"pivot offset moves the rect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50},
+        PlacementCase{
+            "stretch with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {5, -5}, {-20, -30}, {15, 10, 980, 470}},
+        PlacementCase{
+            "horizontal stretch at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 80}, {0, 410, 1000, 80}},
+        PlacementCase{"pivot offset moves the rect",
+                      {0.5f, 0.5f},
+                      {0.5f, 0.5f},
+                      {0, 1},
+                      {0, 0},
+                      {100, 50},
                       {500, 200, 100, 50}}),
     [](const auto& info) {
         std::string n = info.param.name;
@@ -132,7 +146,8 @@ TEST_F(UiFixture, ReparentingKeepsWorldPlacementOnlyWhenAsked) {
     EXPECT_TRUE(ApproxEqual(RectTransform::Of(box)->anchoredPosition, {200, 100}));
 
     RectTransform::SetParent(box, canvas, false);
-    RectTransform::SetParent(box, holder, false);  // layout values stay; the world place moves with the parent
+    RectTransform::SetParent(box, holder,
+                             false);  // layout values stay; the world place moves with the parent
     EXPECT_TRUE(ApproxEqual(RectTransform::Of(box)->anchoredPosition, {200, 100}));
 }
 

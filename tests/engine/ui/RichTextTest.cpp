@@ -52,5 +52,6 @@ TEST(RichTextTest, ParsesColourTagsSoundly) {
 }
 
 TEST(RichTextTest, StripGivesTheReadableText) {
-    EXPECT_EQ(RichText::Strip("<color=#00000000>床前</color>明月光<color=#FF0000>，</color>"), "床前明月光，");
+    EXPECT_EQ(RichText::Strip("<color=#00000000>床前</color>明月光<color=#FF0000>，</color>"),
+              "床前明月光，");
 }

@@ -117,7 +117,9 @@ TEST(Utf8Test, DecodesEncodesAndCountsCodePoints) {
     EXPECT_EQ(Utf8::Length("春a眠𠀀"), 4u);
     EXPECT_EQ(Utf8::Prefix("春a眠", 2), "春a");
     EXPECT_EQ(Utf8::Encode(Utf8::Decode("春a眠𠀀")), "春a眠𠀀");
-    EXPECT_EQ(Utf8::Decode("\xff" "a"), (std::u32string{0xFFFD, U'a'}));
+    EXPECT_EQ(Utf8::Decode("\xff"
+                           "a"),
+              (std::u32string{0xFFFD, U'a'}));
     EXPECT_EQ(Utf8::Decode("\xe6\x98"), (std::u32string{0xFFFD, 0xFFFD}));
     // Bytes that never lead a sequence stay replacement characters even before continuation bytes.
     EXPECT_EQ(Utf8::Decode("\xf8\x80\x80"), (std::u32string{0xFFFD, 0xFFFD, 0xFFFD}));

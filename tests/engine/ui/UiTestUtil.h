@@ -1,11 +1,11 @@
 #pragma once
-#include "support/EngineFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "support/EngineFixture.h"
 
 /// A fresh engine with a 1080x1920 screen and helpers that build small UI trees.
 class UiFixture : public EngineFixture {
@@ -22,8 +22,10 @@ protected:
         rt->Stretch();
         auto* canvas = obj->AddComponent<eng::Canvas>();
         canvas->sortingOrder = order;
-        if (parent) canvas->overrideSorting = true;
-        else obj->AddComponent<eng::CanvasScaler>();
+        if (parent)
+            canvas->overrideSorting = true;
+        else
+            obj->AddComponent<eng::CanvasScaler>();
         obj->AddComponent<eng::GraphicRaycaster>();
         return obj;
     }

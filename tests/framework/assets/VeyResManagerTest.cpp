@@ -1,5 +1,3 @@
-#include "framework/assets/VeyResManager.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -7,6 +5,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
+#include "framework/assets/VeyResManager.h"
 #include "support/AssetPump.h"
 #include "support/EngineFixture.h"
 #include "support/TempAssetRoot.h"
@@ -31,10 +30,11 @@ TEST_F(VeyResManagerTest, TwoLoadsOfOneAddressBothComplete) {
     auto mainThread = std::this_thread::get_id();
     bool onMain = true;
     for (int i = 0; i < 2; ++i)
-        VeyResManager::Inst()->LoadAssetAsync<eng::TextAsset>("UI/UIMainPanel", [&](std::shared_ptr<eng::TextAsset> a) {
-            onMain = onMain && std::this_thread::get_id() == mainThread;
-            arrived.push_back(std::move(a));
-        });
+        VeyResManager::Inst()->LoadAssetAsync<eng::TextAsset>(
+            "UI/UIMainPanel", [&](std::shared_ptr<eng::TextAsset> a) {
+                onMain = onMain && std::this_thread::get_id() == mainThread;
+                arrived.push_back(std::move(a));
+            });
     EXPECT_TRUE(arrived.empty()) << "returns at once";
     ASSERT_TRUE(PumpUntil(engine(), [&] { return arrived.size() == 2; }));
     EXPECT_TRUE(onMain);
@@ -55,10 +55,11 @@ TEST_F(VeyResManagerTest, AMissingAddressNeverCallsTheCallbackAndIsLogged) {
 TEST_F(VeyResManagerTest, ACallbackThatThrowsIsLogged) {
     assets.Write("Icons/power.txt", "x");
     bool called = false;
-    VeyResManager::Inst()->LoadAssetAsync<eng::TextAsset>("Icons/power", [&](std::shared_ptr<eng::TextAsset>) {
-        called = true;
-        throw std::runtime_error("boom");
-    });
+    VeyResManager::Inst()->LoadAssetAsync<eng::TextAsset>("Icons/power",
+                                                          [&](std::shared_ptr<eng::TextAsset>) {
+                                                              called = true;
+                                                              throw std::runtime_error("boom");
+                                                          });
     ASSERT_TRUE(PumpUntil(engine(), [&] { return called; }));
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "boom"));
 }

@@ -1,10 +1,10 @@
-#include "framework/core/AppConfig.h"
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Platform.h"
 #include "engine/core/Resources.h"
+#include "framework/core/AppConfig.h"
 #include "framework/core/DevAppConfig.h"
 #include "framework/core/iOSAppConfig.h"
 #include "support/EngineFixture.h"
@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr const char* kAndroid = R"({"BundleName":"com.test.android","ChannelName":"Android","ProductName":"诗词",
+constexpr const char* kAndroid =
+    R"({"BundleName":"com.test.android","ChannelName":"Android","ProductName":"诗词",
   "Privacy":false,"MarketUrl":"market://x","CustomKey":"0123456789abcdef","Lang":"zh","VERSION":"2.5.9"})";
 
 class AppConfigTest : public EngineFixture {
@@ -184,8 +185,8 @@ TEST_F(AppConfigTest, DevelopmentChannelIsExact) {
     struct Case {
         const char* channel;
         bool dev;
-    } cases[] = {{"Development", true}, {"iOSDevelopment", true}, {"development", false},
-                 {"iOS", false},        {"", false},             {"Development ", false}};
+    } cases[] = {{"Development", true}, {"iOSDevelopment", true}, {"development", false}, {"iOS", false},
+                 {"", false},           {"Development ", false}};
     for (const auto& c : cases) {
         AppConfig::Reset();
         assets.WriteResource("AndroidAppConfig", nlohmann::json{{"ChannelName", c.channel}}.dump());
@@ -200,10 +201,9 @@ TEST(AppConfigVersion, TakesMajorAndMinorAndIgnoresFurtherParts) {
         bool ok;
         int major, minor;
     } cases[] = {
-        {"1.0.0", true, 1, 0},   {"1.3", true, 1, 3},     {"2.10.7.1", true, 2, 10},
-        {"1.2.beta", true, 1, 2}, {"10.0", true, 10, 0},  {"1", false, 0, 0},
-        {"", false, 0, 0},       {"a.b", false, 0, 0},    {"1.x", false, 0, 0},
-        {"1..2", false, 0, 0},   {".5", false, 0, 0},
+        {"1.0.0", true, 1, 0}, {"1.3", true, 1, 3},   {"2.10.7.1", true, 2, 10}, {"1.2.beta", true, 1, 2},
+        {"10.0", true, 10, 0}, {"1", false, 0, 0},    {"", false, 0, 0},         {"a.b", false, 0, 0},
+        {"1.x", false, 0, 0},  {"1..2", false, 0, 0}, {".5", false, 0, 0},
     };
     for (const auto& c : cases) {
         auto v = AppConfig::ParseVersion(c.text);
@@ -236,8 +236,8 @@ TEST_F(AppConfigTest, WriteConfigWritesNinePropertiesInOrderWithBom) {
     auto parsed = nlohmann::ordered_json::parse(text->substr(3));
     std::vector<std::string> keys;
     for (auto& [k, v] : parsed.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"BundleName", "ChannelName", "ProductName", "Privacy", "MarketUrl",
-                                              "CustomKey", "Lang", "VERSION", "IsChinese"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"BundleName", "ChannelName", "ProductName", "Privacy",
+                                              "MarketUrl", "CustomKey", "Lang", "VERSION", "IsChinese"}));
     EXPECT_EQ(parsed["ProductName"], "诗词");
     EXPECT_EQ(parsed["IsChinese"], true);
 

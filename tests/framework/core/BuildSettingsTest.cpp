@@ -1,8 +1,7 @@
-#include "framework/core/BuildSettings.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Resources.h"
+#include "framework/core/BuildSettings.h"
 #include "support/EngineFixture.h"
 #include "support/TempAssetRoot.h"
 

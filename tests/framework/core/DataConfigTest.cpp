@@ -1,7 +1,6 @@
-#include "framework/core/DataConfig.h"
-
 #include <gtest/gtest.h>
 
+#include "framework/core/DataConfig.h"
 #include "support/EngineFixture.h"
 #include "support/TempAssetRoot.h"
 

@@ -1,10 +1,9 @@
-#include "framework/core/VeyCrypto.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Resources.h"
 #include "engine/crypto/Base64.h"
 #include "framework/core/BuildSettings.h"
+#include "framework/core/VeyCrypto.h"
 #include "support/EngineFixture.h"
 #include "support/TempAssetRoot.h"
 
@@ -40,7 +39,8 @@ protected:
         EngineFixture::TearDown();
     }
     void UseKey(const std::string& keyHex, const std::string& ivHex) {
-        assets.WriteResource("BuildSettings", "{\"CipherKey\":\"" + keyHex + "\",\"CipherIV\":\"" + ivHex + "\"}");
+        assets.WriteResource("BuildSettings",
+                             "{\"CipherKey\":\"" + keyHex + "\",\"CipherIV\":\"" + ivHex + "\"}");
         BuildSettings::Reset();
     }
     TempAssetRoot assets;
@@ -56,7 +56,8 @@ TEST_F(VeyCryptoTest, MatchesTheKnownAesCbcVector) {
 }
 
 TEST_F(VeyCryptoTest, RoundTripsAnyNonEmptyText) {
-    for (const char* text : {"a", "poem", "床前明月光，疑是地上霜。", "exactly sixteen!", "{\"k\":[1,2,3]}"}) {
+    for (const char* text :
+         {"a", "poem", "床前明月光，疑是地上霜。", "exactly sixteen!", "{\"k\":[1,2,3]}"}) {
         auto cipher = VeyCrypto::EncryptToAesBase64(text);
         EXPECT_NE(cipher, text);
         EXPECT_EQ(VeyCrypto::DecryptFromAesBase64(cipher), text);
@@ -73,7 +74,9 @@ TEST_F(VeyCryptoTest, ShippedKeyRoundTrips) {
 }
 
 TEST_F(VeyCryptoTest, DecryptDropsAByteOrderMark) {
-    auto cipher = VeyCrypto::EncryptToAesBase64("\xEF\xBB\xBF" "处处闻啼鸟");
+    auto cipher = VeyCrypto::EncryptToAesBase64(
+        "\xEF\xBB\xBF"
+        "处处闻啼鸟");
     EXPECT_EQ(VeyCrypto::DecryptFromAesBase64(cipher), "处处闻啼鸟");
     // Only a leading mark is dropped.
     auto inner = VeyCrypto::EncryptToAesBase64("x\xEF\xBB\xBF");
@@ -87,18 +90,21 @@ TEST_F(VeyCryptoTest, ArgumentsAreCheckedInOrder) {
         bool hasData, hasKey, hasIv;
         const char* param;
     } cases[] = {
-        {true, false, false, false, "plainText"}, {true, true, false, false, "Key"}, {true, true, true, false, "IV"},
-        {true, false, true, true, "plainText"},   {true, true, false, true, "Key"},
-        {false, false, false, false, "cipherText"}, {false, true, false, false, "Key"},
-        {false, true, true, false, "IV"},           {false, false, true, true, "cipherText"},
+        {true, false, false, false, "plainText"}, {true, true, false, false, "Key"},
+        {true, true, true, false, "IV"},          {true, false, true, true, "plainText"},
+        {true, true, false, true, "Key"},         {false, false, false, false, "cipherText"},
+        {false, true, false, false, "Key"},       {false, true, true, false, "IV"},
+        {false, false, true, true, "cipherText"},
     };
     std::vector<uint8_t> cipher(16, 7);
     for (const auto& c : cases) {
         try {
             if (c.encrypt)
-                VeyCryptoTestAccess::Encrypt(c.hasData ? "text" : "", c.hasKey ? key : none, c.hasIv ? iv : none);
+                VeyCryptoTestAccess::Encrypt(c.hasData ? "text" : "", c.hasKey ? key : none,
+                                             c.hasIv ? iv : none);
             else
-                VeyCryptoTestAccess::Decrypt(c.hasData ? cipher : none, c.hasKey ? key : none, c.hasIv ? iv : none);
+                VeyCryptoTestAccess::Decrypt(c.hasData ? cipher : none, c.hasKey ? key : none,
+                                             c.hasIv ? iv : none);
             ADD_FAILURE() << "no error for " << c.param;
         } catch (const VeyCrypto::ArgumentError& e) {
             EXPECT_EQ(e.ParamName(), c.param);
@@ -138,7 +144,8 @@ TEST_F(VeyCryptoTest, DamagedInputOrWrongKeyFailsWithTheCipherError) {
         << "not a whole block";
     UseKey("000102030405060708090a0b0c0d0e0f", kNistIv);
     int failures = 0, garbage = 0;
-    // A wrong key almost always breaks the padding; when the padding happens to check out the text is garbage.
+    // A wrong key almost always breaks the padding; when the padding happens to check out the text is
+    // garbage.
     try {
         garbage += VeyCrypto::DecryptFromAesBase64(cipher) != "a line of a poem";
     } catch (const VeyCrypto::CipherError&) {

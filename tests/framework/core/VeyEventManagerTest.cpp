@@ -64,7 +64,8 @@ TEST_F(VeyEventManagerTest, EventSentDuringDeliveryIsDeliveredInTheSamePassAfter
         std::vector<std::string>* journal;
         void OnEvent(int id, VeyEventParam*) {
             journal->push_back("chain:" + std::to_string(id));
-            if (id == EventID::OnSoloLevelDataChanged) VeyEventManager::Inst()->SendEvent(EventID::OnPoemResultDataChanged);
+            if (id == EventID::OnSoloLevelDataChanged)
+                VeyEventManager::Inst()->SendEvent(EventID::OnPoemResultDataChanged);
         }
     } chain{&j};
     bus()->RegisterEvent(EventID::OnSoloLevelDataChanged, VeyEventCallback(&chain, &Chain::OnEvent));

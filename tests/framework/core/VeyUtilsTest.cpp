@@ -1,5 +1,3 @@
-#include "framework/core/VeyUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <numeric>
 
 #include "engine/core/Platform.h"
+#include "framework/core/VeyUtils.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedTimeZone.h"
 
@@ -29,7 +28,8 @@ TEST_F(VeyUtilsTest, TimeStampsCountFromEightOClockAndTruncateTowardZero) {
     };
     for (const auto& c : cases) {
         auto t = LocalTime::Make(1970, 1, 1, c.hour, c.minute, c.seconds);
-        EXPECT_EQ(VeyUtils::DateTime2UnixTimestamp(t), c.stamp) << c.hour << ":" << c.minute << ":" << c.seconds;
+        EXPECT_EQ(VeyUtils::DateTime2UnixTimestamp(t), c.stamp)
+            << c.hour << ":" << c.minute << ":" << c.seconds;
     }
     EXPECT_EQ(VeyUtils::DateTime2UnixTimestamp(LocalTime::Make(2024, 2, 29, 8, 0, 0)), 1709164800);
 }
@@ -64,7 +64,8 @@ TEST_F(VeyUtilsTest, DayDiffAndFutureDateWorkOnMidnights) {
     EXPECT_EQ(VeyUtils::DayDiffOfNow(LocalTime::Make(2024, 3, 10, 0, 0)), 0);
     EXPECT_EQ(VeyUtils::DayDiffOfNow(LocalTime::Make(2024, 2, 29, 12)), 10);
     EXPECT_EQ(VeyUtils::DayDiffOfNow(LocalTime::Make(2024, 3, 12, 1)), -2);
-    EXPECT_EQ(VeyUtils::GetFutureDate(LocalTime::Make(2024, 2, 28, 17, 45, 3), 2), LocalTime::Make(2024, 3, 1));
+    EXPECT_EQ(VeyUtils::GetFutureDate(LocalTime::Make(2024, 2, 28, 17, 45, 3), 2),
+              LocalTime::Make(2024, 3, 1));
     EXPECT_EQ(VeyUtils::GetFutureDate(LocalTime::Make(2024, 1, 1, 5), -1), LocalTime::Make(2023, 12, 31));
 }
 
@@ -109,7 +110,8 @@ TEST_F(VeyUtilsTest, ShuffleSwapsFromTheLastDownWithOneDrawPerElement) {
         VeyUtils::SeedRandom(seed);
         std::array<char, 5> array = {'a', 'b', 'c', 'd', 'e'};
         VeyUtils::ShuffleArray(array);
-        EXPECT_TRUE(std::equal(array.begin(), array.end(), expected.begin())) << "arrays follow the same rule";
+        EXPECT_TRUE(std::equal(array.begin(), array.end(), expected.begin()))
+            << "arrays follow the same rule";
     }
 }
 

@@ -1,5 +1,3 @@
-#include "framework/services/LocalNotification.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -7,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/LocalNotificationService.h"
 #include "framework/core/AppConfig.h"
+#include "framework/services/LocalNotification.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempAssetRoot.h"
@@ -48,7 +47,8 @@ TEST_F(LocalNotificationTest, CreationRegistersTheChannelAndTwoDailyReminders) {
     EXPECT_EQ(channel->name, "Default");
     EXPECT_EQ(channel->description, "RavelkinNotifyChannel");
     EXPECT_EQ(static_cast<int>(channel->importance), 4);
-    EXPECT_FALSE(channel->canBypassDnd || channel->canShowBadge || channel->enableLights || channel->enableVibration);
+    EXPECT_FALSE(channel->canBypassDnd || channel->canShowBadge || channel->enableLights ||
+                 channel->enableVibration);
 
     struct Expect {
         int id, hour, minute;
@@ -82,8 +82,8 @@ TEST_F(LocalNotificationTest, CreatingTwiceLeavesTwoNotifications) {
 TEST_F(LocalNotificationTest, TextsFollowTheBuildLanguage) {
     TempAssetRoot assets;
     assets.WriteResource("AndroidAppConfig", R"({"ChannelName":"Android","Lang":"en"})");
-    assets.WriteResource("LocalNotificationTexts",
-                         *eng::Resources::ReadFile(shippedAssets / "Resources" / "LocalNotificationTexts.json"));
+    assets.WriteResource("LocalNotificationTexts", *eng::Resources::ReadFile(shippedAssets / "Resources" /
+                                                                             "LocalNotificationTexts.json"));
     LocalNotification::Inst();
     auto n = eng::LocalNotificationService::Get().Find(1992120902);
     ASSERT_TRUE(n);

@@ -5,10 +5,10 @@
 #include <set>
 
 #include "FrameworkUiFixture.h"
+#include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/ui/DynamicScrollView.h"
 #include "framework/ui/VeyInfiniteScroll.h"
-#include "engine/ui/LayoutLoader.h"
 
 using eng::GameObject;
 using eng::RectTransform;
@@ -73,10 +73,15 @@ protected:
 };
 
 TEST_F(ScrollViewTest, ColumnsAndTheirCentringFollowTheViewWidth) {
-    struct Case { float viewW, itemW, xSpacing; int col; float offset; bool error; };
+    struct Case {
+        float viewW, itemW, xSpacing;
+        int col;
+        float offset;
+        bool error;
+    };
     for (auto c : std::vector<Case>{{720, 200, 20, 3, 40, false},  // trunc(520 / 220) + 1; rest 80
-                                    {200, 200, 0, 1, 7, true},      // rest 0: error, offset kept
-                                    {150, 200, 0, 1, 7, true},      // wider than the view
+                                    {200, 200, 0, 1, 7, true},     // rest 0: error, offset kept
+                                    {150, 200, 0, 1, 7, true},     // wider than the view
                                     {1080, 100, 0, 10, 40, false}}) {
         MakeList({c.viewW, 1000}, {c.itemW, 100});
         list->xSpacing = c.xSpacing;
@@ -86,8 +91,10 @@ TEST_F(ScrollViewTest, ColumnsAndTheirCentringFollowTheViewWidth) {
         list->InitData(20, true);
         EXPECT_EQ(list->col, c.col) << c.viewW;
         EXPECT_FLOAT_EQ(list->alignCenterOfXOffset, c.offset) << c.viewW;
-        EXPECT_EQ(log.Contains(eng::LogLevel::Error, "逻辑错误，Item列占用已经超过ScrollView宽度"), c.error) << c.viewW;
-        EXPECT_TRUE(log.Contains("TessaryUILuaScrollView Width: " + std::to_string(int(c.viewW)) + " Height: 1000"));
+        EXPECT_EQ(log.Contains(eng::LogLevel::Error, "逻辑错误，Item列占用已经超过ScrollView宽度"), c.error)
+            << c.viewW;
+        EXPECT_TRUE(
+            log.Contains("TessaryUILuaScrollView Width: " + std::to_string(int(c.viewW)) + " Height: 1000"));
         GameObject::Destroy(viewObj->GetParent());
         Frames(1);
     }
@@ -174,14 +181,20 @@ TEST_F(ScrollViewTest, TheContentMustMoveMoreThanTenUnitsForARelayout) {
     list->InitData(100, true);
     Frames(1);
     EXPECT_FLOAT_EQ(list->currStartRenderY, 0);
-    struct Step { float y; bool relayout; };
+    struct Step {
+        float y;
+        bool relayout;
+    };
     // Distances count from the position of the last relayout trigger.
-    for (auto s : std::vector<Step>{{10, false}, {-10, false}, {10.5f, true}, {20, false}, {21, true}, {11, false}, {10.9f, true}}) {
+    for (auto s : std::vector<Step>{
+             {10, false}, {-10, false}, {10.5f, true}, {20, false}, {21, true}, {11, false}, {10.9f, true}}) {
         MoveContentTo(s.y);
         float before = list->currStartRenderY;
         Frames(1);
-        if (s.relayout) EXPECT_FLOAT_EQ(list->currStartRenderY, s.y) << s.y;
-        else EXPECT_FLOAT_EQ(list->currStartRenderY, before) << s.y;
+        if (s.relayout)
+            EXPECT_FLOAT_EQ(list->currStartRenderY, s.y) << s.y;
+        else
+            EXPECT_FLOAT_EQ(list->currStartRenderY, before) << s.y;
     }
 }
 
@@ -212,7 +225,8 @@ TEST_F(ScrollViewTest, InitDataWithNoEntriesRecyclesEverythingAndStops) {
     list->InitData(0, true);
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(content->AnchoredPosition3D(), Vec3(0, 0, 0));
-    for (auto& c : list->pool) EXPECT_EQ(c->rectTrans->AnchoredPosition3D(), DynamicScrollView::kPoolPosition);
+    for (auto& c : list->pool)
+        EXPECT_EQ(c->rectTrans->AnchoredPosition3D(), DynamicScrollView::kPoolPosition);
     int total = TotalFills();
     for (float y : {0.0f, 300.0f, 900.0f}) {
         MoveContentTo(y);
@@ -223,14 +237,18 @@ TEST_F(ScrollViewTest, InitDataWithNoEntriesRecyclesEverythingAndStops) {
     list->InitData(3, true);  // the pooled cells serve the new data
     Frames(1);
     EXPECT_EQ(Shown(), Range(0, 2));
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(cells.count(list->renderedItemIndexDict.at(i)->gameObject())) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(cells.count(list->renderedItemIndexDict.at(i)->gameObject())) << i;
 }
 
 TEST_F(ScrollViewTest, ScrollToIndexJumpsTwoRowsAboveTheEntryWithinTheLimits) {
     MakeList({100, 1000}, {100, 100});
     list->InitData(50, true);  // content 5000 high: y from 0 to 4000
     Frames(1);
-    struct Case { int index; float y; };
+    struct Case {
+        int index;
+        float y;
+    };
     for (auto c : std::vector<Case>{{1, 0}, {2, 0}, {3, 0}, {4, 100}, {10, 700}, {45, 4000}, {50, 4000}}) {
         content->anchoredPosition = {33, 1234};
         list->ScrollToIndex(c.index);

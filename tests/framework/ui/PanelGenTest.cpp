@@ -13,9 +13,10 @@ namespace {
 int Generate(const TempDir& dir, const std::string& layout, std::string& header) {
     std::ofstream(dir.Path() / "UITestPanel.json") << layout;
     auto src = std::filesystem::path(POEM_TEST_DATA_DIR).parent_path().parent_path() / "src";
-    std::string cmd = std::string("\"") + POEM_BINARY_DIR + "/panelgen\" --src \"" + src.string() + "\" --out \"" +
-                      (dir.Path() / "out").string() + "\" \"" + (dir.Path() / "UITestPanel.json").string() +
-                      "\" 2>\"" + (dir.Path() / "err.txt").string() + "\"";
+    std::string cmd = std::string("\"") + POEM_BINARY_DIR + "/panelgen\" --src \"" + src.string() +
+                      "\" --out \"" + (dir.Path() / "out").string() + "\" \"" +
+                      (dir.Path() / "UITestPanel.json").string() + "\" 2>\"" +
+                      (dir.Path() / "err.txt").string() + "\"";
     int status = std::system(cmd.c_str());
     std::ifstream in(dir.Path() / "out" / "UITestPanelBase.h");
     std::stringstream ss;
@@ -25,16 +26,18 @@ int Generate(const TempDir& dir, const std::string& layout, std::string& header)
 }
 
 std::string Layout(const std::string& names) {
-    return R"({"root": {"name": "UITestPanel", "components": [{"type": "UITestPanel"}]}, "names": [)" + names + "]}";
+    return R"({"root": {"name": "UITestPanel", "components": [{"type": "UITestPanel"}]}, "names": [)" +
+           names + "]}";
 }
 
 TEST(PanelGenTest, WritesOneBoundFieldPerNamedChildFirstNameWinning) {
     TempDir dir("panelgen");
     std::string header;
-    ASSERT_EQ(Generate(dir, Layout(R"({"name": "R_Msg_Text", "path": "A"}, {"name": "R_Msg_Text", "path": "B"},
+    ASSERT_EQ(
+        Generate(dir, Layout(R"({"name": "R_Msg_Text", "path": "A"}, {"name": "R_Msg_Text", "path": "B"},
                                       {"name": "R_Item", "path": "C"}, {"name": "R_Ok_CommonButton", "path": "D"})"),
-                       header),
-              0);
+                 header),
+        0);
     EXPECT_NE(header.find("class UITestPanelBase : public UIPanel"), std::string::npos);
     EXPECT_NE(header.find("eng::Ref<eng::Text> R_Msg_Text;"), std::string::npos);
     EXPECT_NE(header.find("R_Msg_Text = GetComp<eng::Text>(\"R_Msg_Text\");"), std::string::npos);

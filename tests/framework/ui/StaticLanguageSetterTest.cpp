@@ -35,11 +35,15 @@ protected:
         setter->languageId = id;
         return setter;
     }
-    std::string TextOf(StaticLanguageSetter* s) { return s->GetGameObject().GetComponent<eng::Text>()->GetText(); }
+    std::string TextOf(StaticLanguageSetter* s) {
+        return s->GetGameObject().GetComponent<eng::Text>()->GetText();
+    }
 
     bool english = false;
-    std::map<std::pair<bool, int>, std::string> texts{
-        {{false, 10002}, "排位榜"}, {{true, 10002}, "Rank"}, {{false, 10003}, "对战榜"}, {{true, 10003}, "Match"}};
+    std::map<std::pair<bool, int>, std::string> texts{{{false, 10002}, "排位榜"},
+                                                      {{true, 10002}, "Rank"},
+                                                      {{false, 10003}, "对战榜"},
+                                                      {{true, 10003}, "Match"}};
 };
 
 TEST_F(StaticLanguageSetterTest, ShowsItsTextWhenStartedAndAgainOnTheLanguageEvent) {

@@ -46,8 +46,10 @@ std::string PanelLayout(const std::string& name, bool fade) {
     std::string trans = fade ? R"(, "transGroup": {"ref": ""})" : "";
     return R"({"root": {"name": ")" + name + R"(", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-        {"type": "Canvas"}, {"type": "GraphicRaycaster"}, )" + group + R"(
-        {"type": "RecordingPanel", "contentRoot": {"ref": "Content"})" + trans + R"(}],
+        {"type": "Canvas"}, {"type": "GraphicRaycaster"}, )" +
+           group + R"(
+        {"type": "RecordingPanel", "contentRoot": {"ref": "Content"})" +
+           trans + R"(}],
       "children": [
         {"name": "Content", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                             "sizeDelta": [0, 0]},
@@ -159,15 +161,18 @@ TEST_F(UIManagerTest, PopupOrdersAreRenumberedOnOpenOnly) {
     UIManager::OpenPanel(UIEnums::UILoadingPanel, 1);
     ASSERT_TRUE(PumpLoaded());
     EXPECT_EQ(Orders(UILayer::Popup), (std::vector<int>{100, 101}));
-    EXPECT_EQ(PanelOf(UIEnums::UILoadingPanel)->GetGameObject().GetComponent<eng::Canvas>()->sortingOrder, 101);
+    EXPECT_EQ(PanelOf(UIEnums::UILoadingPanel)->GetGameObject().GetComponent<eng::Canvas>()->sortingOrder,
+              101);
 
     UIManager::ClosePanel(UIEnums::UIMessagePanel, 1);
     EXPECT_EQ(Orders(UILayer::Popup), (std::vector<int>{101}));
     UIManager::OpenPanel(UIEnums::UINewPlayerPanel, 1);
     EXPECT_EQ(Orders(UILayer::Popup), (std::vector<int>{100, 101}));
     ASSERT_TRUE(PumpLoaded());
-    EXPECT_EQ(PanelOf(UIEnums::UILoadingPanel)->GetGameObject().GetComponent<eng::Canvas>()->sortingOrder, 100);
-    EXPECT_EQ(PanelOf(UIEnums::UINewPlayerPanel)->GetGameObject().GetComponent<eng::Canvas>()->sortingOrder, 101);
+    EXPECT_EQ(PanelOf(UIEnums::UILoadingPanel)->GetGameObject().GetComponent<eng::Canvas>()->sortingOrder,
+              100);
+    EXPECT_EQ(PanelOf(UIEnums::UINewPlayerPanel)->GetGameObject().GetComponent<eng::Canvas>()->sortingOrder,
+              101);
     EXPECT_EQ(manager->GetTopint(UILayer::Popup), UIEnums::UINewPlayerPanel);
     EXPECT_EQ(manager->GetTopint(UILayer::Panel), -1);
     EXPECT_EQ(manager->GetTopPanel(UILayer::Popup), PanelOf(UIEnums::UINewPlayerPanel));
@@ -210,10 +215,16 @@ TEST(UIDataTest, RecordsCompareByIdentityAndNumbersByValueAndKind) {
         bool equal;
     };
     const Case cases[] = {
-        {UIData(), UIData(nullptr), true},   {UIData(a), UIData(a), true},       {UIData(a), UIData(b), false},
-        {UIData(a), UIData(), false},        {UIData(std::shared_ptr<Record>()), UIData(), true},
-        {UIData(7), UIData(7), true},        {UIData(7), UIData(8), false},      {UIData(7), UIData(7.0f), false},
-        {UIData(2.5f), UIData(2.5f), true},  {UIData(2.5f), UIData(), false},
+        {UIData(), UIData(nullptr), true},
+        {UIData(a), UIData(a), true},
+        {UIData(a), UIData(b), false},
+        {UIData(a), UIData(), false},
+        {UIData(std::shared_ptr<Record>()), UIData(), true},
+        {UIData(7), UIData(7), true},
+        {UIData(7), UIData(8), false},
+        {UIData(7), UIData(7.0f), false},
+        {UIData(2.5f), UIData(2.5f), true},
+        {UIData(2.5f), UIData(), false},
     };
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].x == cases[i].y, cases[i].equal) << i;
     EXPECT_EQ(UIData(a).As<Record>(), a);
@@ -243,7 +254,8 @@ TEST_F(UIManagerTest, ClosedAndReopenedWhileLoadingKeepsOnlyTheSecondArrival) {
     EXPECT_EQ(Count("UIMainPanel:OnOpen"), 1);
     EXPECT_EQ(Count("UIMainPanel:OnClose"), 1);
     int live = 0;
-    for (auto* p : eng::UiAutomation::Find("Main/UIRoot/Panel")->GetComponentsInChildren<RecordingPanel>(true))
+    for (auto* p :
+         eng::UiAutomation::Find("Main/UIRoot/Panel")->GetComponentsInChildren<RecordingPanel>(true))
         live += p->IsAlive();
     EXPECT_EQ(live, 1);
 }
@@ -278,7 +290,8 @@ TEST_F(UIManagerTest, ReopeningComparesRecordsByIdentityAndStartTimesByValue) {
     EXPECT_EQ(Count("UIRankPlayPanel:OnOpen"), 2);
     EXPECT_EQ(Count("UISolePlayPanel:OnOpen"), 1);
     EXPECT_EQ(manager->GetTopint(UILayer::Panel), UIEnums::UISoloPlayPanel);
-    EXPECT_EQ(PanelOf(UIEnums::UISoloPlayPanel)->GetGameObject().GetComponent<eng::Canvas>()->sortingOrder, 12);
+    EXPECT_EQ(PanelOf(UIEnums::UISoloPlayPanel)->GetGameObject().GetComponent<eng::Canvas>()->sortingOrder,
+              12);
 }
 
 TEST_F(UIManagerTest, ReopeningAPanelStillLoadingHandsItTheLatestData) {
@@ -378,11 +391,13 @@ TEST_F(UIManagerTest, FirstSceneWiresTheLayersAndTheAudioObject) {
     ASSERT_TRUE(audio->bgAudioSource.Get());
     EXPECT_TRUE(audio->bgAudioSource->Loop());
     EXPECT_FLOAT_EQ(audio->bgAudioSource->Volume(), 0.5f);
-    for (auto type : {MessagePanelOpen, ClickBack, Click, MatchLose, MatchWin, PopUp, RankEnd, SoloLose, PoemSelect}) {
+    for (auto type :
+         {MessagePanelOpen, ClickBack, Click, MatchLose, MatchWin, PopUp, RankEnd, SoloLose, PoemSelect}) {
         null().ClearRecord();
         audio->PlayAudio(type);
         ASSERT_EQ(null().OneShots().size(), 1u) << type;
-        EXPECT_EQ(null().OneShots()[0].address, "Audio/" + std::string(eng::EnumTable<EnAudioType>::Entries()[type].second));
+        EXPECT_EQ(null().OneShots()[0].address,
+                  "Audio/" + std::string(eng::EnumTable<EnAudioType>::Entries()[type].second));
     }
 }
 

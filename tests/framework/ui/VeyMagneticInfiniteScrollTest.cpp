@@ -46,7 +46,9 @@ protected:
             bool selected = texts[i]->fontSize == 40;
             EXPECT_EQ(texts[i]->fontStyle, selected ? eng::FontStyle::Bold : eng::FontStyle::Normal) << i;
             EXPECT_EQ(texts[i]->color, selected ? scroll->selectedColor : scroll->normalColor) << i;
-            if (!selected) EXPECT_EQ(texts[i]->fontSize, 24) << i;
+            if (!selected) {
+                EXPECT_EQ(texts[i]->fontSize, 24) << i;
+            }
             if (selected) {
                 EXPECT_EQ(found, -1) << "only one entry is selected";
                 found = i;
@@ -63,7 +65,10 @@ protected:
 TEST_F(MagneticScrollTest, TheEntryNearestThePivotTakesTheSelectedLook) {
     EXPECT_EQ(Highlighted(), 0);
     EXPECT_EQ(scroll->selectedItem.Get(), scroll->items[0].Get());
-    struct Case { float offset; int nearest; };
+    struct Case {
+        float offset;
+        int nearest;
+    };
     float at = 0;
     // The ring of four is 400 long: entries more than 200 from the point come round the other side.
     for (auto c : std::vector<Case>{{100, 1}, {140, 1}, {160, 2}, {290, 3}, {360, 0}, {-90, 3}}) {

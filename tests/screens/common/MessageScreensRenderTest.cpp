@@ -32,7 +32,8 @@ protected:
     /// The pixel at the centre of an object (output pixels, half the 1080x1920 reference).
     eng::RenderColor CenterOf(eng::GameObject* obj) {
         eng::Rect w = eng::RectTransform::Of(obj)->WorldRect();
-        return Device().PixelAt(static_cast<int>(w.x + w.width / 2), static_cast<int>(960 - (w.y + w.height / 2)));
+        return Device().PixelAt(static_cast<int>(w.x + w.width / 2),
+                                static_cast<int>(960 - (w.y + w.height / 2)));
     }
     void Save(const char* name) {
         std::string error;
@@ -40,7 +41,8 @@ protected:
         EXPECT_TRUE(host_->SaveScreenshot(path, error)) << error;
     }
     static bool Near(eng::RenderColor a, eng::RenderColor b, int tolerance) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
     }
 
     std::unique_ptr<eng::RenderHost> host_;
@@ -60,10 +62,11 @@ TEST_F(MessageScreensRenderTest, MessageBoxShowsItsCardButtonsAndText) {
     // The vermilion confirm face, the paper cancel face, and the dimmed page around the card.
     eng::GameObject* confirmFace = box->R_Confirm_CommonButton->GetGameObject().Find("Face");
     eng::GameObject* cancelFace = box->R_Cancel_CommonButton->GetGameObject().Find("Face");
-    eng::RenderColor confirm = Device().PixelAt(
-        static_cast<int>(eng::RectTransform::Of(confirmFace)->WorldRect().x + 24),
-        static_cast<int>(960 - eng::RectTransform::Of(confirmFace)->WorldRect().y - 31));
-    EXPECT_TRUE(Near(confirm, {0xB5, 0x43, 0x2F, 255}, 12)) << int(confirm.r) << "," << int(confirm.g) << "," << int(confirm.b);
+    eng::RenderColor confirm =
+        Device().PixelAt(static_cast<int>(eng::RectTransform::Of(confirmFace)->WorldRect().x + 24),
+                         static_cast<int>(960 - eng::RectTransform::Of(confirmFace)->WorldRect().y - 31));
+    EXPECT_TRUE(Near(confirm, {0xB5, 0x43, 0x2F, 255}, 12))
+        << int(confirm.r) << "," << int(confirm.g) << "," << int(confirm.b);
     EXPECT_TRUE(Near(CenterOf(cancelFace), {0xF6, 0xEE, 0xDC, 255}, 40));
     EXPECT_LT(Device().PixelAt(4, 4).r, 0xE9 - 40);
     Save("message-box.png");
@@ -76,7 +79,8 @@ TEST_F(MessageScreensRenderTest, ToastRestsInTheUpperPartOfTheScreen) {
     host_->RenderFrame();
     // The dark ink pill at its resting place, 3/4 of the way up the screen.
     eng::RenderColor pill = Device().PixelAt(270 - 150, 960 / 4);
-    EXPECT_TRUE(Near(pill, {0x3A, 0x2E, 0x27, 255}, 30)) << int(pill.r) << "," << int(pill.g) << "," << int(pill.b);
+    EXPECT_TRUE(Near(pill, {0x3A, 0x2E, 0x27, 255}, 30))
+        << int(pill.r) << "," << int(pill.g) << "," << int(pill.b);
     Save("toast.png");
 }
 

@@ -19,7 +19,8 @@ protected:
         Frames(1);
         return Panel<UIMessagePanel>(UIEnums::UIMessagePanel);
     }
-    static std::shared_ptr<UIMessagePanelData> Record(std::string msg, std::string confirm, std::string cancel) {
+    static std::shared_ptr<UIMessagePanelData> Record(std::string msg, std::string confirm,
+                                                      std::string cancel) {
         auto d = std::make_shared<UIMessagePanelData>();
         d->msg = std::move(msg);
         d->confirmText = std::move(confirm);
@@ -34,21 +35,28 @@ TEST_F(UIMessagePanelTest, ShowsTheMessageAndOnlyTheButtonsWithALabel) {
         const char* cancel;
         bool confirmShown, cancelShown;
     };
-    for (const Case& c : {Case{"重试", "", true, false}, Case{"", "", false, false}, Case{"更新", "稍后", true, true},
-                          Case{"", "关闭", false, true}}) {
+    for (const Case& c : {Case{"重试", "", true, false}, Case{"", "", false, false},
+                          Case{"更新", "稍后", true, true}, Case{"", "关闭", false, true}}) {
         SCOPED_TRACE(std::string(c.confirm) + "/" + c.cancel);
         UIMessagePanel* box = Open(Record("网络连接失败", c.confirm, c.cancel));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->R_Msg_Text->text, "网络连接失败");
         EXPECT_EQ(box->R_Confirm_CommonButton->GetGameObject().ActiveSelf(), c.confirmShown);
         EXPECT_EQ(box->R_Cancel_CommonButton->GetGameObject().ActiveSelf(), c.cancelShown);
-        if (c.confirmShown) EXPECT_EQ(box->R_Confirm_CommonButton->mLabel->text, c.confirm);
-        if (c.cancelShown) EXPECT_EQ(box->R_Cancel_CommonButton->mLabel->text, c.cancel);
+        if (c.confirmShown) {
+            EXPECT_EQ(box->R_Confirm_CommonButton->mLabel->text, c.confirm);
+        }
+        if (c.cancelShown) {
+            EXPECT_EQ(box->R_Cancel_CommonButton->mLabel->text, c.cancel);
+        }
         // A lone button sits in the middle; two stand side by side, cancel on the left.
         auto x = [](CommonButton* b) { return eng::RectTransform::Of(b->gameObject())->anchoredPosition.x; };
-        if (c.confirmShown && !c.cancelShown) EXPECT_FLOAT_EQ(x(box->R_Confirm_CommonButton.Get()), 0);
-        if (c.confirmShown && c.cancelShown)
+        if (c.confirmShown && !c.cancelShown) {
+            EXPECT_FLOAT_EQ(x(box->R_Confirm_CommonButton.Get()), 0);
+        }
+        if (c.confirmShown && c.cancelShown) {
             EXPECT_LT(x(box->R_Cancel_CommonButton.Get()), x(box->R_Confirm_CommonButton.Get()));
+        }
         UIManager::ClosePanel(UIEnums::UIMessagePanel, 1);
         Frames(1);
     }
@@ -123,7 +131,8 @@ TEST_F(UIMessagePanelTest, ANewMessageWhileTheBoxFadesOutKeepsTheBoxOpen) {
         SCOPED_TRACE(fromAction);
         auto retry = Record("仍然无法连接", "重试", "");
         auto first = Record("网络连接失败", "重试", "");
-        if (fromAction) first->confirmCallback = [&] { UIManager::OpenPanel(UIEnums::UIMessagePanel, 1, retry); };
+        if (fromAction)
+            first->confirmCallback = [&] { UIManager::OpenPanel(UIEnums::UIMessagePanel, 1, retry); };
         UIMessagePanel* box = Open(first);
         RunFor(0.2);
         eng::UiAutomation::Click(box->R_Confirm_CommonButton->gameObject());

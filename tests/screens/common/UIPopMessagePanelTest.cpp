@@ -7,8 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/ToastSink.h"
-#include "support/ScreenFixture.h"
 #include "screens/common/UIPopMessagePanel.h"
+#include "support/ScreenFixture.h"
 
 namespace {
 
