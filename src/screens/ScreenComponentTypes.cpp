@@ -4,6 +4,7 @@
 #include "framework/ui/FrameworkUiTypes.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/common/UIPopMessagePanel.h"
+#include "screens/store/StoreComponentTypes.h"
 
 void ScreenComponentTypes::RegisterAll() {
     static bool done = false;
@@ -20,4 +21,5 @@ void ScreenComponentTypes::RegisterAll() {
         auto b = r.Register<UIPopMessagePanel>("UIPopMessagePanel");
         FrameworkComponentTypes::PanelFields(b);
     }
+    StoreComponentTypes::RegisterAll();
 }
