@@ -50,7 +50,7 @@ TEST_F(AnalyticsServiceTest, EachEventIsOneJsonLineOfItsSessionWrittenByTheEnd) 
     auto lines = ReadLines(file);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(RawLines(file)[0], R"({"time":"2023-11-14T22:13:20.000Z","session":")" + session +
-                                   R"(","profile":"device-7","channel":"Android","name":"ADStarted_zh"})");
+                                     R"(","profile":"device-7","channel":"Android","name":"ADStarted_zh"})");
     EXPECT_EQ(lines[1]["time"], "2027-01-15T08:00:00.250Z");
     EXPECT_EQ(lines[1]["name"], "ADCompleted_zh");
 }
