@@ -1,6 +1,6 @@
 // Draws the item icons the item table names (Icon/power, Icon/refresh, Icon/life) as 128x128 RGBA PNG files
-// into a folder, by default assets/Icon. Shapes are filled with 4x4 samples per pixel, so edges are smooth and
-// the output is the same on every run. Build and run:
+// into a folder, by default assets/Icon. Shapes are filled with 4x4 samples per pixel, so edges are smooth
+// and the output is the same on every run. Build and run:
 //   cmake --build --preset default --target draw_icons && build/default/draw_icons assets/Icon
 #include <algorithm>
 #include <array>
@@ -89,7 +89,8 @@ bool InHeart(double x, double y, double scale) {
 void Badge(Canvas& c, Rgba rim, Rgba face) {
     c.Fill([](double x, double y) { return std::hypot(x - 64, y - 64) <= 60; }, rim);
     c.Fill([](double x, double y) { return std::hypot(x - 64, y - 64) <= 54; }, face);
-    c.Fill([](double x, double y) { return std::hypot(x - 58, y - 56) <= 44 && std::hypot(x - 64, y - 64) <= 54; },
+    c.Fill([](double x,
+              double y) { return std::hypot(x - 58, y - 56) <= 44 && std::hypot(x - 64, y - 64) <= 54; },
            Hex(0xFFFFFF, 0.18));
 }
 
@@ -165,7 +166,8 @@ std::vector<uint8_t> EncodePng(const Canvas& c) {
         raw.push_back(0);
         for (int x = 0; x < kSize; ++x) {
             const Rgba& p = c.px[y * kSize + x];
-            for (double v : {p.r, p.g, p.b, p.a}) raw.push_back(uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)));
+            for (double v : {p.r, p.g, p.b, p.a})
+                raw.push_back(uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)));
         }
     }
     std::vector<uint8_t> z = {0x78, 0x01};
