@@ -2,6 +2,7 @@
 
 #include "framework/ui/FrameworkComponentTypes.h"
 #include "framework/ui/FrameworkUiTypes.h"
+#include "screens/SoloComponentTypes.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/common/UIPopMessagePanel.h"
 #include "screens/store/StoreComponentTypes.h"
@@ -22,4 +23,5 @@ void ScreenComponentTypes::RegisterAll() {
         FrameworkComponentTypes::PanelFields(b);
     }
     StoreComponentTypes::RegisterAll();
+    SoloComponentTypes::RegisterAll();
 }
