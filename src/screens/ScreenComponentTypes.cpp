@@ -3,6 +3,7 @@
 #include "framework/ui/FrameworkComponentTypes.h"
 #include "framework/ui/FrameworkUiTypes.h"
 #include "screens/SoloComponentTypes.h"
+#include "screens/StartScreenTypes.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/common/UIPopMessagePanel.h"
 #include "screens/store/StoreComponentTypes.h"
@@ -24,4 +25,5 @@ void ScreenComponentTypes::RegisterAll() {
     }
     StoreComponentTypes::RegisterAll();
     SoloComponentTypes::RegisterAll();
+    StartScreenTypes::RegisterAll();
 }
