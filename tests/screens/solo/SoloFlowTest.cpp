@@ -105,6 +105,7 @@ TEST_F(SoloFlowTest, OneLevelPlayedThroughTheScreens) {
 
     // A wrong answer after the trick mark: the card offers another try, and the fail stamp follows.
     RunFor(10.2);
+    pictures.Save("solo-trick-mark.png");
     ASSERT_TRUE(Click(Choice(play, false)->gameObject()));
     RunFor(0.7);
     EXPECT_EQ(play->R_Ctrl_SoloResultComp->continueBtn->mLabel->text, "再试一次");
