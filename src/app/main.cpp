@@ -1,10 +1,12 @@
 // The game's entry point: brings the engine up and runs frames until the game quits.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "devtools/DevScenes.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -109,6 +111,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    if (options->listScenes) {
+        std::printf("%s", DevScenes::ListText().c_str());
+        return 0;
+    }
+    if (!options->scene.empty() && !DevScenes::Has(options->scene)) {
+        std::fprintf(stderr, "poemquiz: no developer scene named %s; there are:\n%s", options->scene.c_str(),
+                     DevScenes::ListText().c_str());
+        return 2;
+    }
     PlaceFolders(*options);
 
     eng::Engine engine;
@@ -123,7 +134,14 @@ int main(int argc, char** argv) {
 
     // The framework comes up through the engine driver, which hands over to the first scene in the same
     // frame.
-    if (!VeyEngineDriver::Inst()->InitEngine(ShowFirstScene)) {
+    // A developer scene (--scene NAME) takes the first scene's place.
+    std::function<void()> firstScene = ShowFirstScene;
+    if (!options->scene.empty()) {
+        firstScene = [name = options->scene, &engine] {
+            if (!DevScenes::Show(name)) engine.RequestQuit();
+        };
+    }
+    if (!VeyEngineDriver::Inst()->InitEngine(firstScene)) {
         std::fprintf(stderr, "poemquiz: the framework cannot start (no build configuration for %s)\n",
                      eng::Platform::Name(options->platform).c_str());
         view.host.reset();
