@@ -3,8 +3,10 @@
 #include "framework/ui/FrameworkComponentTypes.h"
 #include "framework/ui/FrameworkUiTypes.h"
 #include "screens/SoloComponentTypes.h"
+#include "screens/StartScreenTypes.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/common/UIPopMessagePanel.h"
+#include "screens/store/StoreComponentTypes.h"
 
 void ScreenComponentTypes::RegisterAll() {
     static bool done = false;
@@ -21,5 +23,7 @@ void ScreenComponentTypes::RegisterAll() {
         auto b = r.Register<UIPopMessagePanel>("UIPopMessagePanel");
         FrameworkComponentTypes::PanelFields(b);
     }
+    StoreComponentTypes::RegisterAll();
     SoloComponentTypes::RegisterAll();
+    StartScreenTypes::RegisterAll();
 }
