@@ -29,8 +29,10 @@ public:
     }
     /// Sends raw bytes as one binary (or text) frame.
     void SendBytes(const std::vector<uint8_t>& bytes, bool binary = true) {
+        // A server that has already cut the connection makes the write fail; Next() then reports it closed.
+        boost::beast::error_code ec;
         ws_.binary(binary);
-        ws_.write(boost::asio::buffer(bytes));
+        ws_.write(boost::asio::buffer(bytes), ec);
         ws_.binary(true);
     }
     void SendText(const std::string& text, bool binary = true) {
