@@ -19,10 +19,11 @@ struct ServerOptions {
 #else
     std::string contentDir;  ///< built tables the match server deals from; empty: no match server
 #endif
-    MatchSettings match;  ///< pairing, robots and timing of the match server
+    MatchSettings match;    ///< pairing, robots and timing of the match server
+    std::string assetsDir;  ///< folder of remote assets served under /assets (empty: none)
 
-    /// Parses --port N, --db PATH, --host ADDR, --content DIR; on a bad argument returns nothing and sets
-    /// error.
+    /// Parses --port N, --db PATH, --host ADDR, --content DIR, --assets-dir DIR; on a bad argument returns
+    /// nothing and sets error.
     static std::optional<ServerOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
 };
