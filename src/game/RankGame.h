@@ -40,7 +40,7 @@ public:
 
     int levelId = 0;
     std::shared_ptr<const LevelConfigData> levelData;
-    std::unique_ptr<PoemWrapper> poemWrapper;
+    std::shared_ptr<const PoemWrapper> poemWrapper;
     /// Seconds elapsed in this question, counted only while neither paused nor ended.
     float gameTicker = 0;
     bool isPause = false;

@@ -9,6 +9,7 @@
 #include "screens/leaderboard/UIRankPanel.h"
 #include "screens/rank/UIRankEndPanel.h"
 #include "screens/rank/UIRankEndQuitMsgPanel.h"
+#include "screens/rank/UIRankPlayPanel.h"
 #include "screens/widgets/TitleStarComp.h"
 
 void RankScreenTypes::RegisterAll() {
@@ -44,6 +45,10 @@ void RankScreenTypes::RegisterAll() {
     }
     {
         auto b = r.Register<UIRankEndQuitMsgPanel>("UIRankEndQuitMsgPanel");
+        FrameworkComponentTypes::PanelFields(b);
+    }
+    {
+        auto b = r.Register<UIRankPlayPanel>("UIRankPlayPanel");
         FrameworkComponentTypes::PanelFields(b);
     }
     r.Register<TitleStarComp>("TitleStarComp").Field("starArray", &TitleStarComp::starArray);

@@ -2,6 +2,7 @@
 
 #include "screens/leaderboard/UIRankPanel.h"
 #include "screens/rank/UIRankEndPanel.h"
+#include "screens/rank/UIRankPlayPanel.h"
 #include "support/RankScreenFixture.h"
 #include "support/RenderShots.h"
 
@@ -43,6 +44,18 @@ TEST_F(RankScreensRenderTest, LeaderboardBothTabs) {
     ASSERT_TRUE(Until([&] { return p->R_Ctrl_MatchPlayDataList->GetGameObject().ActiveSelf(); }));
     RunFor(0.3);
     EXPECT_TRUE(shots_->Save("leaderboard-match.png"));
+}
+
+TEST_F(RankScreensRenderTest, PlayScreen) {
+    items().IncreaseItem(ItemId::REFRESH, 3);
+    RankGame::_EnterGame();
+    ASSERT_TRUE(Until([&] { return Panel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel) != nullptr; }));
+    RunFor(3);
+    EXPECT_TRUE(shots_->Save("rank-play-screen.png"));
+    auto* panel = Panel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel);
+    panel->OnGameEnd(true, false);
+    RunFor(0.6);
+    EXPECT_TRUE(shots_->Save("rank-play-answered.png"));
 }
 
 TEST_F(RankScreensRenderTest, ResultScreen) {
