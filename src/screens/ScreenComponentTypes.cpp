@@ -4,6 +4,7 @@
 #include "framework/ui/FrameworkUiTypes.h"
 #include "screens/RankScreenTypes.h"
 #include "screens/SoloComponentTypes.h"
+#include "screens/StartScreenTypes.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/common/UIPopMessagePanel.h"
 
@@ -24,4 +25,5 @@ void ScreenComponentTypes::RegisterAll() {
     }
     RankScreenTypes::RegisterAll();
     SoloComponentTypes::RegisterAll();
+    StartScreenTypes::RegisterAll();
 }
