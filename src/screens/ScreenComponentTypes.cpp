@@ -7,6 +7,7 @@
 #include "screens/StartScreenTypes.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/common/UIPopMessagePanel.h"
+#include "screens/store/StoreComponentTypes.h"
 
 void ScreenComponentTypes::RegisterAll() {
     static bool done = false;
@@ -24,6 +25,7 @@ void ScreenComponentTypes::RegisterAll() {
         FrameworkComponentTypes::PanelFields(b);
     }
     RankScreenTypes::RegisterAll();
+    StoreComponentTypes::RegisterAll();
     SoloComponentTypes::RegisterAll();
     StartScreenTypes::RegisterAll();
 }
