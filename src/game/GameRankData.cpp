@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "framework/core/EventID.h"
 #include "framework/core/VeyEventManager.h"
+#include "framework/services/AnalyticsEvents.h"
+#include "framework/services/VeyAnalyst.h"
 
 void GameRankData::RequestRankDataList() {
     if (isRankDataRequesting) return;
@@ -15,6 +17,8 @@ void GameRankData::RequestRankDataList() {
     ClearRankData();
     eng::Log::Info("正在请求冲榜排行数据");
     _ReqeustRankList(kRankListType).Observe();
+    VeyAnalyst::Inst()->TrackEvent(
+        AnalyticsEvents::Name(AnalyticsEvents::GetRankList, AnalyticsEvents::Lang()));
 }
 
 void GameRankData::RequestMatchDataList() {
@@ -24,6 +28,8 @@ void GameRankData::RequestMatchDataList() {
     ClearMatchRankData();
     eng::Log::Info("正在请求匹配排行数据");
     _ReqeustRankList(kMatchListType).Observe();
+    VeyAnalyst::Inst()->TrackEvent(
+        AnalyticsEvents::Name(AnalyticsEvents::GetMatchList, AnalyticsEvents::Lang()));
 }
 
 std::vector<RankData> GameRankData::SortedRows(const NetRankListResInfo& reply, const std::string& uid,

@@ -5,14 +5,20 @@
 
 #include "data/config/GameModeConfigTable.h"
 #include "data/config/LevelConfigTable.h"
+#include "data/config/Utils.h"
 #include "data/model/GameModels.h"
 #include "data/model/ItemId.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/core/EventID.h"
 #include "framework/core/VeyEventManager.h"
+#include "framework/services/AnalyticsEvents.h"
 #include "framework/services/AudioController.h"
+#include "framework/services/VeyAD.h"
+#include "framework/services/VeyAnalyst.h"
 #include "framework/ui/UIEnums.h"
+#include "framework/ui/UIFortuneStorePanelData.h"
+#include "framework/ui/UILowPropertyMsgPanelData.h"
 #include "framework/ui/UIManager.h"
 
 namespace {
@@ -58,6 +64,8 @@ void RankGame::_EnterGame() {
     UIManager::ClosePanel(UIEnums::UIRankPlayPanel, 1);
     OpenPlayPanel();
     game->StartGame();
+    VeyAnalyst::Inst()->TrackEvent(
+        AnalyticsEvents::Name(AnalyticsEvents::RankGameStart, AnalyticsEvents::Lang()));
 }
 
 void RankGame::OpenPlayPanel() {
@@ -65,7 +73,16 @@ void RankGame::OpenPlayPanel() {
 }
 
 void RankGame::OnItemLacking(int itemId, int msgLanId) {
-    eng::Log::Info("RankGame lacks item {0} ({1})", itemId, msgLanId);
+    auto data = std::make_shared<UILowPropertyMsgPanelData>();
+    data->msg = Utils::GetLanguage(msgLanId);
+    data->itemId = itemId;
+    data->toStoreCallback = [] { UIManager::OpenPanel(UIEnums::UIFortuneStorePanel, 1); };
+    data->getFreeCallback = [] {
+        VeyAD::Inst()->ShowRewardedAd([](bool completed) {
+            if (completed) _EnterGame();
+        });
+    };
+    UIManager::OpenPanel(UIEnums::UILowPropertyMsgPanel, 1, data);
 }
 
 void RankGame::ExitGame() {
@@ -144,8 +161,30 @@ void RankGame::TryUseRefresh() {
 }
 
 void RankGame::OnRefreshLacking() {
-    eng::Log::Info("RankGame lacks a refresh");
-    isPause = false;
+    // Every way out of the dialog resumes this question unless a completed video swapped it.
+    eng::Ref<RankGame> self(this);
+    auto resume = [self] {
+        if (RankGame* game = self.Get()) game->isPause = false;
+    };
+    auto data = std::make_shared<UILowPropertyMsgPanelData>();
+    data->msg = Utils::GetLanguage(10014);
+    data->itemId = ItemId::REFRESH;
+    data->toStoreCallback = [resume] {
+        auto store = std::make_shared<UIFortuneStorePanelData>();
+        store->onCloseCallback = resume;
+        UIManager::OpenPanel(UIEnums::UIFortuneStorePanel, 1, store);
+    };
+    data->getFreeCallback = [self, resume] {
+        VeyAD::Inst()->ShowRewardedAd([self, resume](bool completed) {
+            RankGame* game = self.Get();
+            if (completed && game)
+                game->RefreshGame();
+            else
+                resume();
+        });
+    };
+    data->closeCallback = resume;
+    UIManager::OpenPanel(UIEnums::UILowPropertyMsgPanel, 1, data);
 }
 
 void RankGame::RefreshGame() {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "data/backend/NetRankListResInfo.h"
+#include "framework/services/AnalyticsEvents.h"
 #include "game/GameRankData.h"
 #include "server/RankService.h"
 #include "support/RankFixture.h"
+#include "support/RecordingAnalyst.h"
 
 namespace {
 
@@ -108,6 +110,7 @@ TEST_F(GameRankDataTest, ABoardArrivesWithTheOwnRowAndItsEvent) {
 }
 
 TEST_F(GameRankDataTest, TwoQuickRequestsSendOne) {
+    auto* analyst = RecordingAnalyst::Install();
     boards().RequestRankDataList();
     boards().RequestRankDataList();
     ASSERT_TRUE(WaitReady());
@@ -118,6 +121,7 @@ TEST_F(GameRankDataTest, TwoQuickRequestsSendOne) {
     };
     EXPECT_EQ(count("/ranklist/"), 1);
     EXPECT_EQ(count("尝试请求冲榜排行数据"), 1);
+    EXPECT_EQ(analyst->events, std::vector<std::string>{"GetRankList_" + AnalyticsEvents::Lang()});
 }
 
 TEST_F(GameRankDataTest, AFailedRequestMarksTheBoardReadyWithoutRowsOrEvent) {

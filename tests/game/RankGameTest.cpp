@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "framework/services/AnalyticsEvents.h"
 #include "support/RankFixture.h"
+#include "support/RecordingAnalyst.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ TEST_F(RankGameTest, TheClockRunsOnlyWhilePlayingAndReportsTheTimeOut) {
 }
 
 TEST_F(RankGameTest, EntryCostsALifeAfterALossEnergyFromTheMainScreenAndNothingAfterAWin) {
+    auto* analyst = RecordingAnalyst::Install();
     items().IncreaseItem(ItemId::POWER, 20);
     items().IncreaseItem(ItemId::LIFE, 2);
     record().lastGameStatus = 1;
@@ -96,6 +99,7 @@ TEST_F(RankGameTest, EntryCostsALifeAfterALossEnergyFromTheMainScreenAndNothingA
     RankGame::ContinueGame(false);
     EXPECT_EQ(items().GetItemAmount(ItemId::POWER), 15);
     EXPECT_EQ(items().GetItemAmount(ItemId::LIFE), 1);
+    EXPECT_EQ(analyst->events, std::vector<std::string>(3, "RankGameStart_" + AnalyticsEvents::Lang()));
 }
 
 TEST_F(RankGameTest, AFailedPaymentEndsTheControllerButKeepsTheLastOutcome) {

@@ -6,7 +6,7 @@
 #include "engine/ui/Color.h"
 #include "panels/UIFortuneStorePanelBase.h"
 #include "screens/store/StoreAdItem.h"
-#include "screens/store/UIFortuneStorePanelData.h"
+#include "framework/ui/UIFortuneStorePanelData.h"
 
 /// The fortune store: one item per pack earned by rewarded videos, and the amounts of the three items.
 class UIFortuneStorePanel : public UIFortuneStorePanelBase {

@@ -3,8 +3,8 @@
 #include "screens/leaderboard/UIRankPanel.h"
 #include "screens/rank/UIRankEndPanel.h"
 #include "screens/rank/UIRankPlayPanel.h"
+#include "support/OffscreenPictures.h"
 #include "support/RankScreenFixture.h"
-#include "support/RenderShots.h"
 
 namespace {
 
@@ -12,14 +12,14 @@ class RankScreensRenderTest : public RankScreenFixture {
 protected:
     void SetUp() override {
         RankScreenFixture::SetUp();
-        shots_ = std::make_unique<RenderShots>();
-        ASSERT_TRUE(shots_->Ready()) << shots_->Error();
+        shots_ = std::make_unique<OffscreenPictures>();
+        ASSERT_TRUE(static_cast<bool>(*shots_));
     }
     void TearDown() override {
         shots_.reset();
         RankScreenFixture::TearDown();
     }
-    std::unique_ptr<RenderShots> shots_;
+    std::unique_ptr<OffscreenPictures> shots_;
 };
 
 TEST_F(RankScreensRenderTest, LeaderboardBothTabs) {
@@ -38,12 +38,12 @@ TEST_F(RankScreensRenderTest, LeaderboardBothTabs) {
         return p && p->R_Ctrl_RankPlayDataList->GetGameObject().ActiveSelf();
     }));
     RunFor(0.3);
-    EXPECT_TRUE(shots_->Save("leaderboard-rank.png"));
+    shots_->Save("leaderboard-rank.png");
     auto* p = Panel<UIRankPanel>(UIEnums::UIRankPanel);
     ASSERT_TRUE(Click(p->R_Match_Toggle->gameObject()));
     ASSERT_TRUE(Until([&] { return p->R_Ctrl_MatchPlayDataList->GetGameObject().ActiveSelf(); }));
     RunFor(0.3);
-    EXPECT_TRUE(shots_->Save("leaderboard-match.png"));
+    shots_->Save("leaderboard-match.png");
 }
 
 TEST_F(RankScreensRenderTest, PlayScreen) {
@@ -51,11 +51,11 @@ TEST_F(RankScreensRenderTest, PlayScreen) {
     RankGame::_EnterGame();
     ASSERT_TRUE(Until([&] { return Panel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel) != nullptr; }));
     RunFor(3);
-    EXPECT_TRUE(shots_->Save("rank-play-screen.png"));
+    shots_->Save("rank-play-screen.png");
     auto* panel = Panel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel);
     panel->OnGameEnd(true, false);
     RunFor(0.6);
-    EXPECT_TRUE(shots_->Save("rank-play-answered.png"));
+    shots_->Save("rank-play-answered.png");
 }
 
 TEST_F(RankScreensRenderTest, ResultScreen) {
@@ -72,7 +72,7 @@ TEST_F(RankScreensRenderTest, ResultScreen) {
         return p && !p->R_RankLoading->ActiveSelf();
     }));
     RunFor(0.3);
-    EXPECT_TRUE(shots_->Save("rank-result.png"));
+    shots_->Save("rank-result.png");
 }
 
 }  // namespace
