@@ -3,23 +3,18 @@
 #include "screens/leaderboard/UIRankPanel.h"
 #include "screens/rank/UIRankEndPanel.h"
 #include "screens/rank/UIRankPlayPanel.h"
-#include "support/OffscreenPictures.h"
+#include "support/OffscreenScreenFixture.h"
 #include "support/RankScreenFixture.h"
 
 namespace {
 
-class RankScreensRenderTest : public RankScreenFixture {
+class RankScreensRenderTest : public OffscreenScreenFixture<RankScreenFixture> {
 protected:
-    void SetUp() override {
-        RankScreenFixture::SetUp();
-        shots_ = std::make_unique<OffscreenPictures>();
-        ASSERT_TRUE(static_cast<bool>(*shots_));
+    /// Draws the frame and writes it to test-output.
+    void Shot(const char* name) {
+        host_->RenderFrame();
+        Save(name);
     }
-    void TearDown() override {
-        shots_.reset();
-        RankScreenFixture::TearDown();
-    }
-    std::unique_ptr<OffscreenPictures> shots_;
 };
 
 TEST_F(RankScreensRenderTest, LeaderboardBothTabs) {
@@ -38,12 +33,12 @@ TEST_F(RankScreensRenderTest, LeaderboardBothTabs) {
         return p && p->R_Ctrl_RankPlayDataList->GetGameObject().ActiveSelf();
     }));
     RunFor(0.3);
-    shots_->Save("leaderboard-rank.png");
+    Shot("leaderboard-rank.png");
     auto* p = Panel<UIRankPanel>(UIEnums::UIRankPanel);
     ASSERT_TRUE(Click(p->R_Match_Toggle->gameObject()));
     ASSERT_TRUE(Until([&] { return p->R_Ctrl_MatchPlayDataList->GetGameObject().ActiveSelf(); }));
     RunFor(0.3);
-    shots_->Save("leaderboard-match.png");
+    Shot("leaderboard-match.png");
 }
 
 TEST_F(RankScreensRenderTest, PlayScreen) {
@@ -51,11 +46,11 @@ TEST_F(RankScreensRenderTest, PlayScreen) {
     RankGame::_EnterGame();
     ASSERT_TRUE(Until([&] { return Panel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel) != nullptr; }));
     RunFor(3);
-    shots_->Save("rank-play-screen.png");
+    Shot("rank-play-screen.png");
     auto* panel = Panel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel);
     panel->OnGameEnd(true, false);
     RunFor(0.6);
-    shots_->Save("rank-play-answered.png");
+    Shot("rank-play-answered.png");
 }
 
 TEST_F(RankScreensRenderTest, ResultScreen) {
@@ -72,7 +67,7 @@ TEST_F(RankScreensRenderTest, ResultScreen) {
         return p && !p->R_RankLoading->ActiveSelf();
     }));
     RunFor(0.3);
-    shots_->Save("rank-result.png");
+    Shot("rank-result.png");
 }
 
 }  // namespace
