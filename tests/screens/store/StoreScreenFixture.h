@@ -11,9 +11,10 @@
 #include "support/AwaitTask.h"
 #include "support/RecordingAnalyst.h"
 #include "support/ScreenFixture.h"
+#include "support/ShortVideos.h"
 #include "support/StandIn.h"
 
-/// The first scene with the shipped tables in Chinese, the player's models, short scripted rewarded videos,
+/// The first scene with the shipped tables in Chinese, the player's models, short rewarded videos,
 /// recorded analytics and the stand-in back end (the item uploads go there).
 class StoreScreenFixture : public ScreenFixture {
 protected:
@@ -21,12 +22,7 @@ protected:
         ScreenFixture::SetUp();
         standIn_.emplace();
         ConfigLanguage::SetOverride("zh");
-        eng::RewardedVideoSettings s;
-        s.initializeSeconds = 0.05;
-        s.loadSeconds = 0.05;
-        s.videoSeconds = 1.0;
-        s.finishedSeconds = 0.3;
-        eng::RewardedVideoService::SetDefaultSettings(s);
+        eng::RewardedVideoService::SetDefaultSettings(ShortVideos());
         ASSERT_TRUE(StepUntilDone(engine(), GameConfigTables::InitTables()));
         analyst = RecordingAnalyst::Install();
         models = GameModels::Inst();
@@ -49,7 +45,7 @@ protected:
     /// Runs until the ad service is initialised and its first video is loaded.
     void AdsReady() {
         VeyAD::Inst();
-        RunFor(0.2);
+        RunFor(0.3);
     }
     /// Runs until every sprite load asked for so far has arrived.
     void PumpSprites() {

@@ -88,7 +88,7 @@ TEST_F(UIFortuneStorePanelTest, APackOfThreeAdsGoesFromTwoToThreeAndBackToZeroOn
     EXPECT_TRUE(Ready(pack));
     EXPECT_EQ(Heard("Audio/Click"), 1);
 
-    RunFor(0.5);  // the video's end card goes
+    RunFor(0.6);  // the video's end card goes
     ASSERT_TRUE(eng::UiAutomation::Click(pack->getButton->gameObject()));
     Frames(3);
     EXPECT_EQ(pack->mAdContent->GetText(), "已观看 0/3");
