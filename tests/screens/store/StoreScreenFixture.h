@@ -1,13 +1,16 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "data/config/ConfigLanguage.h"
 #include "data/config/GameConfigTables.h"
 #include "data/model/GameModels.h"
 #include "engine/core/Platform.h"
 #include "engine/platform/RewardedVideoService.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/services/VeyAD.h"
+#include "screens/store/StoreAdItem.h"
 #include "support/AwaitTask.h"
 #include "support/RecordingAnalyst.h"
 #include "support/ScreenFixture.h"
@@ -47,9 +50,21 @@ protected:
         VeyAD::Inst();
         RunFor(0.3);
     }
-    /// Runs until every sprite load asked for so far has arrived.
-    void PumpSprites() {
-        for (int i = 0; i < 20; ++i) Frames(1);
+    /// Runs until every one of the images shows a sprite (they load on a worker); false after about two
+    /// seconds.
+    bool PumpSprites(const std::vector<eng::Image*>& images) {
+        return PumpUntil(engine(), [&] {
+            for (auto* image : images)
+                if (!image->sprite) return false;
+            return true;
+        });
+    }
+    /// The pack icons of a store.
+    static std::vector<eng::Image*> PackIcons(const std::vector<eng::Ref<StoreAdItem>>& items) {
+        std::vector<eng::Image*> out;
+        for (auto& item : items)
+            if (item.Get()) out.push_back(item->mIcon.Get());
+        return out;
     }
 
     /// Whether a live text anywhere on screen shows exactly this.

@@ -62,8 +62,7 @@ TEST_F(UIFortuneStorePanelTest, ListsEveryPackWithItsRewardProgressAndTheThreeAm
     EXPECT_EQ(store->R_Refresh_PropertyItem->mText->GetText(), amount(ItemId::REFRESH));
     EXPECT_EQ(store->R_Relive_PropertyItem->mText->GetText(), amount(ItemId::LIFE));
 
-    PumpSprites();
-    ASSERT_TRUE(ItemOf(store, 2)->mIcon->sprite);
+    ASSERT_TRUE(PumpSprites(PackIcons(store->storeAdItemList)));
     EXPECT_EQ(ItemOf(store, 2)->mIcon->sprite->address, "Icon/refresh");
 
     // A negative amount reads "---"; the badges follow every inventory change.
