@@ -14,6 +14,7 @@
 #include "devtools/scenes/ProtoTest.h"
 #include "devtools/scenes/SaveStoreTest.h"
 #include "devtools/scenes/StringTest.h"
+#include "devtools/scenes/WebsocketTest.h"
 #include "devtools/tools/DataCleaner.h"
 #include "devtools/tools/DataFilter.h"
 #include "devtools/tools/RobotDataGenerator.h"
@@ -33,6 +34,13 @@ void DevComponentTypes::RegisterAll() {
     r.Register<RobotDataGenerator>("RobotDataGenerator")
         .Field("input_file", &RobotDataGenerator::input_file)
         .Field("output_file", &RobotDataGenerator::output_file);
+    r.Register<WebsocketTest>("WebsocketTest")
+        .Field("address", &WebsocketTest::address)
+        .Field("btnConnect", &WebsocketTest::btnConnect)
+        .Field("btnDisconnect", &WebsocketTest::btnDisconnect)
+        .Field("btnSend", &WebsocketTest::btnSend)
+        .Field("mInput", &WebsocketTest::mInput)
+        .Field("mStatusText", &WebsocketTest::mStatusText);
     r.Register<ProtoTest>("ProtoTest");
     r.Register<AsyncTest>("AsyncTest").Field("url", &AsyncTest::url);
     r.Register<DBAsyncTest>("DBAsyncTest");

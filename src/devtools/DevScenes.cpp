@@ -9,6 +9,7 @@ const std::vector<DevScenes::Entry>& DevScenes::All() {
         {"DataFilter", "poem-table export tool (new_poem.csv; the export is started by hand)"},
         {"DataCleaner", "number statistics of a draw history, shown as a table"},
         {"RobotDataGenerator", "robot player records from a nickname list (nickname_en.csv)"},
+        {"WebsocketTest", "WebSocket console: connect, disconnect, send a text"},
         {"ProtoTest", "builds one match-message envelope"},
         {"AsyncTest", "Space: 100 text downloads in a row while the square turns"},
         {"DBAsyncTest", "Space: packs a record with MessagePack while the square turns"},

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include <msgpack.hpp>
 
@@ -19,6 +21,7 @@
 #include "devtools/scenes/SaveStoreTest.h"
 #include "devtools/scenes/StringTest.h"
 #include "devtools/scenes/Student.h"
+#include "devtools/scenes/WebsocketTest.h"
 #include "devtools/tools/DataCleaner.h"
 #include "devtools/tools/DataFilter.h"
 #include "devtools/tools/RobotDataGenerator.h"
@@ -29,6 +32,7 @@
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/ScriptedWebSocketServer.h"
 
 /// Runs the poem export, which nothing in the scene starts.
 struct DataFilterAccess {
@@ -342,6 +346,54 @@ TEST_F(NucleonTest, TheSpawnerMakesOneNucleonPerStepAndCarriesTheSurplus) {
     spawner->timeBetweenSpawns = 1000;
     RunFor(0.3);
     EXPECT_LT(length(balls.back()->Position()), start);
+}
+
+}  // namespace
+
+namespace {
+
+class WebsocketConsoleTest : public DevToolsTest {
+protected:
+    /// Steps frames until the condition holds (real time, the socket runs on a worker).
+    bool FramesUntil(const std::function<bool()>& done, double seconds = 5) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+};
+
+TEST_F(WebsocketConsoleTest, ConnectSendAndReconnectThroughTheButtons) {
+    ScriptedWebSocketServer server(ScriptedWebSocketServer::Echo);
+    DevComponentTypes::RegisterAll();
+    ASSERT_TRUE(DevScenes::Show("WebsocketTest"));
+    auto* scene = engine().Find("WebsocketTest");
+    ASSERT_NE(scene, nullptr);
+    auto* console = scene->Find("Console")->GetComponent<WebsocketTest>();
+    console->address = server.Url("/");
+    Frames(1);
+    auto* status = console->mStatusText.Get();
+    ASSERT_NE(status, nullptr);
+
+    console->btnConnect.Get()->onClick.Invoke();
+    ASSERT_TRUE(FramesUntil([&] { return status->text == "OnOpen"; }));
+    console->btnSend.Get()->onClick.Invoke();  // an empty field sends nothing
+    console->mInput.Get()->SetText("你好");
+    console->btnSend.Get()->onClick.Invoke();
+    ASSERT_TRUE(FramesUntil([&] { return status->text == "OnMsg: 你好"; }));
+
+    // A second connect drops the first one silently and opens anew.
+    status->text = "";
+    console->btnConnect.Get()->onClick.Invoke();
+    ASSERT_TRUE(FramesUntil([&] { return status->text == "OnOpen"; }));
+    EXPECT_EQ(server.Connections(), 2);
+    console->btnDisconnect.Get()->onClick.Invoke();
+    EXPECT_EQ(console->webSocket, nullptr);
+    Frames(5);
+    EXPECT_EQ(status->text, "OnOpen") << "closing keeps the label";
 }
 
 }  // namespace
