@@ -13,10 +13,11 @@ struct ServerOptions {
     std::string dbPath = ":memory:";  ///< SQLite file; ":memory:" keeps nothing after exit
     std::string rankServerUrl;        ///< empty: this server's own address
     std::string matchServerUrl;       ///< empty: ws:// of this server's "/match" path
+    std::string assetsDir;            ///< folder of remote assets served under /assets (empty: none)
     size_t maxConnections = 900;      ///< open HTTP connections at most; more are refused at once
 
-    /// Parses --port N, --db PATH, --host ADDR, --max-connections N; on a bad argument returns nothing and
-    /// sets error.
+    /// Parses --port N, --db PATH, --host ADDR, --assets-dir DIR, --max-connections N; on a bad argument
+    /// returns nothing and sets error.
     static std::optional<ServerOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
 };

@@ -2,8 +2,12 @@
 
 #include "framework/ui/FrameworkComponentTypes.h"
 #include "framework/ui/FrameworkUiTypes.h"
+#include "screens/RankScreenTypes.h"
+#include "screens/SoloComponentTypes.h"
+#include "screens/StartScreenTypes.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/common/UIPopMessagePanel.h"
+#include "screens/store/StoreComponentTypes.h"
 
 void ScreenComponentTypes::RegisterAll() {
     static bool done = false;
@@ -20,4 +24,8 @@ void ScreenComponentTypes::RegisterAll() {
         auto b = r.Register<UIPopMessagePanel>("UIPopMessagePanel");
         FrameworkComponentTypes::PanelFields(b);
     }
+    RankScreenTypes::RegisterAll();
+    StoreComponentTypes::RegisterAll();
+    SoloComponentTypes::RegisterAll();
+    StartScreenTypes::RegisterAll();
 }
