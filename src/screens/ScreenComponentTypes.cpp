@@ -2,6 +2,7 @@
 
 #include "framework/ui/FrameworkComponentTypes.h"
 #include "framework/ui/FrameworkUiTypes.h"
+#include "screens/SoloComponentTypes.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/common/UIPopMessagePanel.h"
 
@@ -20,4 +21,5 @@ void ScreenComponentTypes::RegisterAll() {
         auto b = r.Register<UIPopMessagePanel>("UIPopMessagePanel");
         FrameworkComponentTypes::PanelFields(b);
     }
+    SoloComponentTypes::RegisterAll();
 }

@@ -1,5 +1,7 @@
 #include "engine/ui/LayoutLoader.h"
 
+#include <algorithm>
+#include <deque>
 #include <map>
 
 #include "engine/assets/Assets.h"
@@ -66,7 +68,8 @@ private:
         throw LayoutError(ctx_.file, path, message);
     }
 
-    GameObject* Create(const Json& j, GameObject* parent, const std::string& parentPath, int depth = 0) {
+    GameObject* Create(const Json& j, GameObject* parent, const std::string& parentPath, int depth = 0,
+                       const std::string& refPath = "") {
         std::string name = "GameObject";
         if (depth > kMaxDepth) Fail(parentPath, "objects nested deeper than " + std::to_string(kMaxDepth));
         if (j.contains("name")) {
@@ -75,8 +78,10 @@ private:
         }
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         for (auto& [key, value] : j.items())
-            if (key != "name" && key != "active" && key != "components" && key != "children")
+            if (key != "name" && key != "active" && key != "components" && key != "children" &&
+                key != "layout")
                 Fail(path, "unknown object key \"" + key + "\"");
+        if (j.contains("layout")) return CreateIncluded(j, parent, parentPath, path, depth, refPath);
         if (j.contains("active") && !j["active"].is_boolean()) Fail(path, "\"active\" must be true or false");
         bool isRoot = objects_.empty();
         GameObject* obj = GameObject::New(name, parent);
@@ -89,7 +94,10 @@ private:
                 if (!j["children"].is_array()) Fail(path, "\"children\" must be a list");
                 for (auto& child : j["children"]) {
                     if (!child.is_object()) Fail(path, "every child must be an object");
-                    Create(child, obj, path, depth + 1);
+                    std::string childName = child.contains("name") && child["name"].is_string()
+                                                ? child["name"].get<std::string>()
+                                                : "GameObject";
+                    Create(child, obj, path, depth + 1, isRoot ? childName : refPath + "/" + childName);
                 }
             }
         } catch (...) {
@@ -97,6 +105,73 @@ private:
             throw;
         }
         return obj;
+    }
+
+    /// An object built from another layout's root: the entry's name and active flag replace the root's,
+    /// its components set fields of the root's components of the same type (or are added), its children
+    /// follow the root's. References inside the included layout are taken relative to this object.
+    GameObject* CreateIncluded(const Json& j, GameObject* parent, const std::string& parentPath,
+                               const std::string& path, int depth, const std::string& refPath) {
+        if (!j["layout"].is_string()) Fail(path, "\"layout\" must be a layout address");
+        if (!j.contains("name")) Fail(path, "an included layout needs a \"name\"");
+        std::string address = j["layout"].get<std::string>();
+        if (std::find(includeStack_.begin(), includeStack_.end(), address) != includeStack_.end())
+            Fail(path, "layout \"" + address + "\" includes itself");
+        std::shared_ptr<const Json> doc;
+        try {
+            doc = LayoutLoader::LoadDocument(address);
+        } catch (const LayoutError& e) {
+            Fail(path, std::string("included layout: ") + e.what());
+        }
+        if (!doc->is_object() || !doc->contains("root") || !(*doc)["root"].is_object())
+            Fail(path, "included layout \"" + address + "\" needs a \"root\" object");
+        Json merged = (*doc)["root"];
+        PrefixRefs(merged, refPath);
+        if (j.contains("name")) merged["name"] = j["name"];
+        if (j.contains("active")) merged["active"] = j["active"];
+        if (j.contains("components")) {
+            if (!j["components"].is_array()) Fail(path, "\"components\" must be a list");
+            if (!merged.contains("components")) merged["components"] = Json::array();
+            for (auto& c : j["components"]) {
+                Json* same = nullptr;
+                if (c.is_object() && c.contains("type"))
+                    for (auto& own : merged["components"])
+                        if (own.is_object() && own.contains("type") && own["type"] == c["type"]) {
+                            same = &own;
+                            break;
+                        }
+                if (!same) {
+                    merged["components"].push_back(c);
+                    continue;
+                }
+                for (auto& [key, value] : c.items()) (*same)[key] = value;
+            }
+        }
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) Fail(path, "\"children\" must be a list");
+            if (!merged.contains("children")) merged["children"] = Json::array();
+            for (auto& child : j["children"]) merged["children"].push_back(child);
+        }
+        includes_.push_back(std::move(merged));
+        includeStack_.push_back(address);
+        GameObject* obj = Create(includes_.back(), parent, parentPath, depth, refPath);
+        includeStack_.pop_back();
+        return obj;
+    }
+
+    /// Makes every reference of an included tree relative to the object that includes it.
+    static void PrefixRefs(Json& j, const std::string& prefix) {
+        if (prefix.empty()) return;
+        if (j.is_object()) {
+            if (j.contains("ref") && j["ref"].is_string()) {
+                std::string ref = j["ref"].get<std::string>();
+                j["ref"] = ref.empty() ? prefix : prefix + "/" + ref;
+            }
+            for (auto& [key, value] : j.items())
+                if (key != "ref") PrefixRefs(value, prefix);
+        } else if (j.is_array()) {
+            for (auto& v : j) PrefixRefs(v, prefix);
+        }
     }
 
     void AddComponents(const PendingObject& p) {
@@ -167,6 +242,8 @@ private:
     }
 
     LayoutReadContext ctx_;
+    std::deque<Json> includes_;  // expanded included roots; objects_ point into them
+    std::vector<std::string> includeStack_;
     std::vector<PendingObject> objects_;
     std::vector<PendingComponent> components_;
 };

@@ -19,6 +19,11 @@ namespace eng {
 ///               "children": [ ...objects... ]},
 ///      "names": [{"name": "R_Msg_Text", "path": "Box/Msg"}]}
 ///
+/// An object {"name": "Quiz", "layout": "UI/Widgets/PoemComp", "components": [...], "children": [...]} is
+/// built from another layout's root (a reusable piece): its name and active flag win, its components set
+/// fields of the piece root's components of the same type (or are added), its children follow the piece's;
+/// references inside the piece stay relative to the piece, and the piece's own "names" are not read.
+///
 /// An instance is built inactive, every field set, and then activated, so each component's creation hook
 /// sees its fields. A malformed layout, an unknown component type or field, or a dangling reference fails
 /// the load with a LayoutError naming the file and the place; nothing of the failed instance stays alive.

@@ -326,3 +326,52 @@ TEST_F(LayoutFixture, WrittenLayoutsLeaveOutWhatANewComponentHasAnyway) {
     EXPECT_EQ(copy->GetComponent<Text>()->fontStyle, FontStyle::Bold);
     EXPECT_EQ(copy->GetComponent<Text>()->lineSpacing, 1);
 }
+
+TEST_F(LayoutFixture, IncludedPiecesKeepTheirOwnReferencesAndTakeOverrides) {
+    auto* root = LayoutLoader::InstantiateDocument(Json::parse(R"({"root": {"name": "Screen", "children": [
+        {"name": "Top", "children": [
+          {"name": "Quiz", "layout": "UI/Piece", "components": [
+            {"type": "RectTransform", "anchoredPosition": [0, 40]}, {"type": "Probe", "level": 9},
+            {"type": "CanvasGroup", "alpha": 0.5}],
+           "children": [{"name": "Extra", "components": [{"type": "Text", "text": "more"}]}]}]},
+        {"name": "Other", "layout": "UI/Piece", "active": false}]},
+      "names": [{"name": "R_Quiz_Probe", "path": "Top/Quiz"}]})"),
+                                                   "UI/Screen", nullptr, false);
+    ASSERT_NE(root, nullptr);
+    GameObject* quiz = root->Find("Top/Quiz");
+    ASSERT_NE(quiz, nullptr);
+    auto* probe = quiz->GetComponent<Probe>();
+    EXPECT_EQ(probe->level, 9) << "the entry's fields win";
+    EXPECT_EQ(probe->target.Get(), quiz) << "\"\" inside the piece is the piece's root";
+    EXPECT_EQ(probe->label.Get(), quiz->Find("Label")->GetComponent<Text>());
+    auto* rt = RectTransform::Of(quiz);
+    EXPECT_EQ(rt->sizeDelta, Vec2(100, 50)) << "fields the entry leaves alone stay the piece's";
+    EXPECT_EQ(rt->anchoredPosition, Vec2(0, 40));
+    EXPECT_FLOAT_EQ(quiz->GetComponent<CanvasGroup>()->alpha, 0.5f);
+    ASSERT_EQ(quiz->Children().size(), 2u);
+    EXPECT_EQ(quiz->Children()[1]->GetName(), "Extra");
+    GameObject* other = root->Find("Other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->ActiveSelf());
+    EXPECT_EQ(other->GetComponent<Probe>()->label.Get(), other->Find("Label")->GetComponent<Text>());
+    EXPECT_EQ(root->GetComponent<NamedChildren>()->Get("R_Quiz_Probe"), quiz);
+    EXPECT_EQ(root->GetComponent<NamedChildren>()->Get("R_Label_Text"), nullptr)
+        << "a piece's names are not read";
+}
+
+TEST_F(LayoutFixture, BadIncludesFailWithThePlace) {
+    struct Case {
+        const char* layout;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"root": {"children": [{"name": "A", "layout": "UI/Nowhere"}]}})", "layout not found"},
+        {R"({"root": {"children": [{"name": "A", "layout": 5}]}})", "must be a layout address"},
+        {R"({"root": {"children": [{"layout": "UI/Piece"}]}})", "needs a \"name\""},
+        {R"({"root": {"children": [{"name": "A", "layout": "UI/Loop"}]}})", "includes itself"},
+    };
+    for (const auto& c : cases) {
+        std::string error = ErrorOf(c.layout);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.layout << " -> " << error;
+    }
+}

@@ -1,0 +1,89 @@
+#include "screens/solo/UISoloPlayPanel.h"
+
+#include <fmt/format.h>
+
+#include "data/config/Utils.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "framework/services/AudioController.h"
+#include "game/SoloGame.h"
+
+std::string UISoloPlayPanel::ClockText(int seconds) {
+    return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
+}
+
+void UISoloPlayPanel::OnAfterInitCompos() {
+    if (auto* card = R_Ctrl_SoloResultComp.Get()) {
+        if (auto* rt = eng::RectTransform::Of(card->gameObject())) rt->anchoredPosition = kCardHidden;
+        card->onQuitCallback = [this] { OnQuit(); };
+        card->onContinueCallback = [this](bool isRight) { OnContinue(isRight); };
+    }
+    StopClock();
+    if (auto* poem = R_Ctrl_PoemComp.Get())
+        poem->onPlayerSelectedCallback = [this](bool isRight, bool hasTrick) { OnAnswer(isRight, hasTrick); };
+}
+
+void UISoloPlayPanel::OnOpen() {
+    // A continue pressed while the card still slides or the trick result still waits starts afresh.
+    cardSlide_.Kill();
+    if (trickRoutine_) eng::Engine::Get().StopRoutine(trickRoutine_);
+    trickRoutine_ = 0;
+    if (auto* card = R_Ctrl_SoloResultComp.Get())
+        if (auto* rt = eng::RectTransform::Of(card->gameObject())) rt->anchoredPosition = kCardHidden;
+    isStarted = true;
+    startTime = static_cast<float>(eng::Time::SinceStart());
+    if (auto* clock = R_UseTime_Text.Get()) {
+        clock->GetGameObject().SetActive(true);
+        clock->text = ClockText(0);
+    }
+    if (auto* trick = R_Trick_ResultAnim.Get()) trick->HideResult();
+    SoloGame* game = SoloGame::Inst();
+    if (auto* poem = R_Ctrl_PoemComp.Get(); poem && game)
+        poem->SetData(game->poemWrapper, fmt::format("({}) ", game->levelId));
+}
+
+void UISoloPlayPanel::Update() {
+    if (!isStarted) return;
+    if (auto* clock = R_UseTime_Text.Get()) clock->text = ClockText(Elapsed());
+}
+
+int UISoloPlayPanel::Elapsed() const {
+    return static_cast<int>(static_cast<float>(eng::Time::SinceStart()) - startTime);
+}
+
+void UISoloPlayPanel::StopClock() {
+    isStarted = false;
+    if (auto* clock = R_UseTime_Text.Get()) clock->GetGameObject().SetActive(false);
+}
+
+void UISoloPlayPanel::OnAnswer(bool isRight, bool hasTrick) {
+    int duration = Elapsed();
+    if (SoloGame* game = SoloGame::Inst()) game->OnGameEnd(isRight, duration);
+    if (auto* card = R_Ctrl_SoloResultComp.Get()) {
+        std::string line = eng::Log::Format(Utils::GetLanguage(kResultText), duration);
+        card->SetData(line, isRight);
+        if (auto* rt = eng::RectTransform::Of(card->gameObject()))
+            cardSlide_ = eng::Tween::AnchorPos(rt, kCardShown, kSlideSeconds).SetEase(eng::Ease::OutQuad);
+    }
+    if (auto* poem = R_Ctrl_PoemComp.Get()) poem->ShowAnswer();
+    StopClock();
+    trickRoutine_ = eng::Engine::Get().StartRoutine(this, ShowTrickResult(isRight, hasTrick));
+}
+
+eng::Routine UISoloPlayPanel::ShowTrickResult(bool isRight, bool hasTrick) {
+    co_await eng::WaitSeconds{kTrickResultDelay};
+    trickRoutine_ = 0;
+    if (auto* trick = R_Trick_ResultAnim.Get()) trick->OnResult(isRight, hasTrick);
+}
+
+void UISoloPlayPanel::OnQuit() {
+    CloseSelf();
+    if (auto* audio = AudioController::GetInstance()) audio->SetBGAudioVolumn(EnBGAudioVolumnType::Normal);
+}
+
+void UISoloPlayPanel::OnContinue(bool isRight) {
+    if (isRight)
+        SoloGame::ToNextLevel();
+    else
+        SoloGame::TryAgain();
+}

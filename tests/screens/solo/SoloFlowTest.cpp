@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "data/model/GameModels.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UiAutomation.h"
+#include "game/SoloGame.h"
+#include "screens/poem/PoemComp.h"
+#include "screens/solo/PoemLevelItem.h"
+#include "screens/solo/UISoloLevelPanel.h"
+#include "screens/solo/UISoloPlayPanel.h"
+#include "support/OffscreenPictures.h"
+#include "support/QuestionFixture.h"
+
+namespace {
+
+class SoloFlowTest : public QuestionFixture {
+protected:
+    SoloGameData& record() { return *GameModels::Inst()->gamesData->soloGameData; }
+    void Clear(std::initializer_list<int> ids) {
+        for (int id : ids) record().dataDict[id] = SoloLevel{id, 10 + id};
+    }
+    UISoloLevelPanel* OpenList() {
+        UIManager::OpenPanel(UIEnums::UISoloLevelPanel, 1);
+        EXPECT_TRUE(PumpLoaded());
+        Frames(3);
+        return Panel<UISoloLevelPanel>(UIEnums::UISoloLevelPanel);
+    }
+    UISoloPlayPanel* Play() {
+        EXPECT_TRUE(PumpLoaded());
+        Frames(2);
+        return Panel<UISoloPlayPanel>(UIEnums::UISoloPlayPanel);
+    }
+    /// The list cell that shows a level, or nullptr when it is not in view.
+    PoemLevelItem* Cell(UISoloLevelPanel* list, int level) {
+        for (auto& [index, cell] : list->R_LevelList_VeyInfiniteScroll->renderedItemIndexDict)
+            if (auto* item = cell->gameObject()->GetComponent<PoemLevelItem>(); item && item->level == level)
+                return item;
+        return nullptr;
+    }
+    SelectionItem* Choice(UISoloPlayPanel* play, bool right) {
+        PoemComp& poem = *play->R_Ctrl_PoemComp;
+        for (auto& item : poem.mSelectionGroup->items)
+            if ((item->content == poem.questionLine) == right) return item.Get();
+        return nullptr;
+    }
+    /// Whether some live text of the scene reads exactly s.
+    bool SomeTextReads(const std::string& s) {
+        for (auto& root : engine().Roots())
+            for (auto* t : root->GetComponentsInChildren<eng::Text>())
+                if (t->text == s) return true;
+        return false;
+    }
+    bool Click(eng::GameObject* obj) {
+        bool ok = eng::UiAutomation::Click(obj);
+        Frames(2);
+        return ok;
+    }
+    eng::Vec2 CardPos(UISoloPlayPanel* play) {
+        return eng::RectTransform::Of(play->R_Ctrl_SoloResultComp->gameObject())->anchoredPosition;
+    }
+};
+
+TEST_F(SoloFlowTest, OneLevelPlayedThroughTheScreens) {
+    OffscreenPictures pictures;
+    ASSERT_TRUE(pictures);
+    Clear({1, 2, 3});
+    record().dataDict.erase(1);  // level 1 to play again, 2 and 3 cleared with their times
+    UISoloLevelPanel* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    RunFor(0.4);
+    pictures.Save("solo-level-list.png");
+
+    PoemLevelItem* first = Cell(list, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(Click(first->gameObject()));
+    UISoloPlayPanel* play = Play();
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(SoloGame::Inst(), nullptr);
+    EXPECT_EQ(SoloGame::Inst()->levelId, 1);
+    EXPECT_EQ(play->R_Ctrl_PoemComp->mTitleText->text, "(1) 静夜思");
+    RunFor(3.4);
+    EXPECT_EQ(play->R_UseTime_Text->text, "00:03");
+    pictures.Save("solo-question.png");
+
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    RunFor(0.7);
+    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardShown);
+    EXPECT_FALSE(play->R_UseTime_Text->GetGameObject().ActiveSelf());
+    EXPECT_EQ(play->R_Ctrl_SoloResultComp->mTimeText->text, "本关用时 3 秒");
+    ASSERT_NE(record().GetLevel(1), nullptr);
+    EXPECT_EQ(record().GetLevel(1)->duration, 3);
+    EXPECT_FALSE(play->R_Trick_ResultAnim->resultFaild->ActiveSelf());
+    pictures.Save("solo-result-right.png");
+
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
+    play = Play();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(SoloGame::Inst()->levelId, 2);
+    EXPECT_EQ(play->R_Ctrl_PoemComp->mTitleText->text, "(2) 春晓");
+    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardHidden);
+    EXPECT_TRUE(play->R_UseTime_Text->GetGameObject().ActiveSelf());
+
+    // A wrong answer after the trick mark: the card offers another try, and the fail stamp follows.
+    RunFor(10.2);
+    ASSERT_TRUE(Click(Choice(play, false)->gameObject()));
+    RunFor(0.7);
+    EXPECT_EQ(play->R_Ctrl_SoloResultComp->continueBtn->mLabel->text, "再试一次");
+    EXPECT_TRUE(play->R_Trick_ResultAnim->resultFaild->ActiveSelf());
+    EXPECT_EQ(record().GetLevel(2)->duration, 12) << "a wrong answer keeps the earlier time";
+    pictures.Save("solo-result-wrong.png");
+
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
+    play = Play();
+    EXPECT_EQ(SoloGame::Inst()->levelId, 2) << "try again replays the level";
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    RunFor(0.7);
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->quitBtn->gameObject()));
+    RunFor(0.5);
+    EXPECT_EQ(manager->GetPanel(UIEnums::UISoloPlayPanel), nullptr);
+    EXPECT_NE(manager->GetPanel(UIEnums::UISoloLevelPanel), nullptr) << "the list stays underneath";
+}
+
+TEST_F(SoloFlowTest, AnAnswerAfter75Point9SecondsCounts75) {
+    SoloGame::StartGame(3);
+    UISoloPlayPanel* play = Play();
+    ASSERT_NE(play, nullptr);
+    while (eng::Time::SinceStart() - play->startTime < 75.9) Frames(1);
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    EXPECT_EQ(record().GetLevel(3)->duration, 75);
+    EXPECT_EQ(play->R_Ctrl_SoloResultComp->mTimeText->text, "本关用时 75 秒");
+    EXPECT_EQ(play->R_UseTime_Text->text, "01:15");
+    EXPECT_FALSE(play->R_UseTime_Text->GetGameObject().ActiveSelf());
+}
+
+TEST_F(SoloFlowTest, ClockReadsMinutesAndSeconds) {
+    struct Case {
+        int seconds;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "00:00"}, Case{75, "01:15"}, Case{3665, "61:05"}, Case{6000, "100:00"}})
+        EXPECT_EQ(UISoloPlayPanel::ClockText(c.seconds), c.text);
+}
+
+TEST_F(SoloFlowTest, LevelTwelveShowsItsNumberBeforeTheTitle) {
+    SoloGame::StartGame(12);
+    UISoloPlayPanel* play = Play();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->R_Ctrl_PoemComp->mTitleText->text, "(12) 登鹳雀楼");
+}
+
+TEST_F(SoloFlowTest, AMissingLevelLogsAndOpensNothing) {
+    SoloGame::StartGame(99);
+    Frames(3);
+    EXPECT_TRUE(log.Contains("获取关卡配置失败, levelId: 99"));
+    EXPECT_EQ(manager->GetPanel(UIEnums::UISoloPlayPanel), nullptr);
+    ASSERT_NE(SoloGame::Inst(), nullptr);
+    EXPECT_EQ(SoloGame::Inst()->levelId, 99);
+}
+
+TEST_F(SoloFlowTest, ClearedLevelsOpenTheirNeighbours) {
+    Clear({1, 5});
+    UISoloLevelPanel* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    list->R_LevelList_VeyInfiniteScroll->ScrollTo(eng::Vec2{0, 0}, 0);
+    list->R_LevelList_VeyInfiniteScroll->Refresh(true);
+    for (int id = 1; id <= 7; ++id) {
+        PoemLevelItem* cell = Cell(list, id);
+        ASSERT_NE(cell, nullptr) << id;
+        bool open = id == 1 || id == 2 || id == 5 || id == 6;
+        EXPECT_EQ(cell->itemBtn->IsEnabled(), open) << id;
+        EXPECT_EQ(cell->mLock->ActiveSelf(), !open) << id;
+        EXPECT_EQ(cell->mLevelText->GetGameObject().ActiveSelf(), open) << id;
+    }
+    EXPECT_EQ(list->nextLevelId, 6);
+    EXPECT_EQ(Cell(list, 6)->circleImage->sprite, Cell(list, 6)->nextLevelCircle);
+    EXPECT_EQ(Cell(list, 5)->mUseTimeText->text, "用时 15 秒");
+    EXPECT_EQ(Cell(list, 5)->mPoemInfoText->alignment, eng::TextAnchor::UpperRight)
+        << "level 5 is a right cell";
+    EXPECT_EQ(Cell(list, 2)->mPoemInfoText->alignment, eng::TextAnchor::MiddleLeft);
+    EXPECT_EQ(Cell(list, 1)->lineTrans->localEulerAngles.z, 21);
+    EXPECT_EQ(Cell(list, 2)->lineTrans->localEulerAngles.z, -21);
+}
+
+TEST_F(SoloFlowTest, TheLastLevelClearedShowsTheAllClearedToast) {
+    SoloGame::StartGame(12);
+    UISoloPlayPanel* play = Play();
+    Clear({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    RunFor(0.7);
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
+    EXPECT_TRUE(PumpUntil(engine(), [this] { return SomeTextReads("恭喜！你已通关全部关卡"); }));
+    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardShown) << "the card stays";
+    EXPECT_EQ(SoloGame::Inst()->levelId, 12);
+
+    UISoloLevelPanel* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->nextLevelId, -1);
+    EXPECT_EQ(Cell(list, 12)->lineTrans->GetGameObject().ActiveSelf(), false)
+        << "no connector after the last";
+}
+
+TEST_F(SoloFlowTest, ARightAnswerRefreshesTheListUnderneath) {
+    UISoloLevelPanel* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(Cell(list, 2)->mLock->ActiveSelf());
+    SoloGame::ToSpecificLevel(1);
+    UISoloPlayPanel* play = Play();
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    Frames(2);
+    EXPECT_EQ(list->nextLevelId, 2);
+    EXPECT_FALSE(Cell(list, 2)->mLock->ActiveSelf());
+    EXPECT_EQ(Cell(list, 1)->mUseTimeText->text, "用时 0 秒");
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/config/ConfigFixture.h"
+#include "data/config/GameConfigTables.h"
+#include "data/model/GameModels.h"
+#include "data/model/PoemWrapper.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/LayoutLoader.h"
+#include "support/AwaitTask.h"
+#include "support/ScreenFixture.h"
+#include "support/TempDir.h"
+
+/// The first scene and the game's screens over small poem and level tables of the test's own (the other
+/// tables are the shipped ones), with the player's models made.
+class QuestionFixture : public ScreenFixture {
+protected:
+    /// Four quatrains; the first hides a two-character half-line inside a longer one.
+    static std::vector<cfgtest::PoemRow> DefaultPoems() {
+        return {
+            {1, "月夜", "佚名", "明月，明月照高楼。流光正徘徊，清辉满画楼。", "2|5|5|5"},
+            {2, "静夜思", "李白", "床前明月光，疑是地上霜。举头望明月，低头思故乡。", "5|5|5|5"},
+            {3, "春晓", "孟浩然", "春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。", "5|5|5|5"},
+            {4, "登鹳雀楼", "王之涣", "白日依山尽，黄河入海流。欲穷千里目，更上一层楼。", "5|5|5|5"},
+        };
+    }
+
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        tables_.emplace("question_tables");
+        std::filesystem::create_directories(tables_->Path() / "ConfigBytes");
+        WriteTables(DefaultPoems(), {{1, 2, 20},
+                                     {2, 3, 20},
+                                     {3, 4, 20},
+                                     {4, 2, 20},
+                                     {5, 3, 20},
+                                     {6, 4, 20},
+                                     {7, 2, 20},
+                                     {8, 3, 20},
+                                     {9, 4, 20},
+                                     {10, 2, 20},
+                                     {11, 3, 20},
+                                     {12, 4, 20}});
+    }
+    void TearDown() override {
+        ScreenFixture::TearDown();
+        tables_.reset();
+    }
+
+    /// Writes the poem and level tables and loads every table (the test's own searched first).
+    void WriteTables(const std::vector<cfgtest::PoemRow>& poems,
+                     const std::vector<cfgtest::LevelRow>& levels) {
+        Put("PoemConfig", cfgtest::Poems(poems));
+        Put("LevelConfig", cfgtest::Levels(levels));
+        eng::Assets::ClearSearchRoots();
+        eng::Assets::AddSearchRoot(tables_->Path());
+        eng::Assets::AddSearchRoot(dir_);
+#ifdef POEM_CONTENT_ASSET_DIR
+        eng::Assets::AddSearchRoot(POEM_CONTENT_ASSET_DIR);
+#endif
+        auto task = GameConfigTables::InitTables();
+        ASSERT_TRUE(StepUntilDone(engine(), task, 20));
+        ASSERT_FALSE(task.IsFailed());
+        GameModels::Inst();
+    }
+    /// Builds a reusable piece ("UI/Widgets/PoemQuestion") on the panel layer and returns its T.
+    template <class T>
+    T* Piece(const std::string& address) {
+        eng::GameObject* layer = engine().Find("UIRoot/Panel");
+        eng::GameObject* obj = eng::LayoutLoader::InstantiateNow(address, layer);
+        // A piece takes presses through a canvas of its own, as inside a screen.
+        obj->AddComponent<eng::Canvas>();
+        obj->AddComponent<eng::GraphicRaycaster>();
+        Frames(1);
+        return obj ? obj->GetComponent<T>() : nullptr;
+    }
+    /// The poem of a row, cut.
+    std::shared_ptr<const PoemWrapper> Cut(int poemId) {
+        return GameModels::Inst()->poemData->GetPoemWrapper(poemId);
+    }
+
+private:
+    void Put(const std::string& name, const cfgtest::Bytes& bytes) {
+        std::ofstream out(tables_->Path() / "ConfigBytes" / (name + ".bytes"),
+                          std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::optional<TempDir> tables_;
+};
