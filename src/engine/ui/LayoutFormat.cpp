@@ -221,10 +221,12 @@ public:
         if (!j.is_object()) return j;
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        // An entry that includes a piece sets values over the piece's: they stay as written.
+        bool includes = j.contains("layout");
         Json out = Json::object();
         for (auto& [key, value] : j.items()) {
-            if (key == "active" && value == true) continue;
-            if (key == "components" && value.is_array()) {
+            if (key == "active" && value == true && !includes) continue;
+            if (key == "components" && value.is_array() && !includes) {
                 Json comps = Json::array();
                 for (auto& c : value)
                     if (auto kept = Entry(c, path); !kept.is_null()) comps.push_back(std::move(kept));

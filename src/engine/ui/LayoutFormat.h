@@ -22,7 +22,9 @@ namespace eng {
 ///
 /// Values that fit stay on one line (vectors, colours, rectangles, short components and objects); a value
 /// equal to what a new component starts with is left out, as are "active": true, empty lists and a
-/// RectTransform entry with nothing set. The loader reads this form and the long one alike.
+/// RectTransform entry with nothing set. The components of an entry that includes another layout
+/// ("layout") set values over that layout's, so they stay as written. The loader reads this form and the long
+/// one alike.
 class LayoutFormat {
 public:
     /// Lines are kept within this many columns where a value allows it (a CJK character counts two).
