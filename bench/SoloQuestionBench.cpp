@@ -44,6 +44,7 @@ struct QuestionScene {
         eng::Random::InitState(7);
     }
     ~QuestionScene() {
+        engine.Quit();
         eng::Audio::Shutdown();
         eng::Log::SetEnabled(true);
     }

@@ -10,6 +10,7 @@
 #include "framework/ui/ToastSink.h"
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIPanel.h"
 
 namespace {
 
@@ -34,6 +35,12 @@ void SoloGame::StartGame(int levelId) {
         eng::Log::Error("获取PoemWrapper失败, levelId: {0}, poemId: {1}", levelId, level->poemId);
     } else {
         int startSecond = static_cast<int>(eng::Time::SinceStart());
+        // A second start within the same second would carry equal data, and the open screen would stay as it
+        // is.
+        UIManager* manager = UIManager::Inst();
+        if (UIPanel* open = manager ? manager->GetPanel(UIEnums::UISoloPlayPanel) : nullptr)
+            if (auto shown = open->GetData().AsInt(); shown && *shown >= startSecond)
+                startSecond = *shown + 1;
         UIManager::OpenPanel(UIEnums::UISoloPlayPanel, 1, UIData(startSecond));
         if (auto* audio = AudioController::GetInstance()) audio->SetBGAudioVolumn(EnBGAudioVolumnType::Play);
     }

@@ -3,6 +3,7 @@
 #include "framework/ui/FrameworkComponentTypes.h"
 #include "framework/ui/FrameworkUiTypes.h"
 #include "screens/SoloComponentTypes.h"
+#include "screens/StartScreenTypes.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/common/UIPopMessagePanel.h"
 
@@ -22,4 +23,5 @@ void ScreenComponentTypes::RegisterAll() {
         FrameworkComponentTypes::PanelFields(b);
     }
     SoloComponentTypes::RegisterAll();
+    StartScreenTypes::RegisterAll();
 }

@@ -1,52 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/render/OffscreenRenderDevice.h"
-#include "engine/render/RenderHost.h"
-#include "engine/ui/RectTransform.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/common/UIPopMessagePanel.h"
-#include "support/ScreenFixture.h"
+#include "support/OffscreenScreenFixture.h"
 
 namespace {
 
-/// The message box and a toast drawn offscreen at 540x960 over the first scene; the pictures go to
-/// <build>/test-output/.
-class MessageScreensRenderTest : public ScreenFixture {
-protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        eng::RenderHostOptions options;
-        options.device = "offscreen";
-        options.clearColor = {0xE9, 0xDF, 0xC8, 255};
-        std::string error;
-        host_ = eng::RenderHost::Create(options, error);
-        ASSERT_TRUE(host_) << error;
-    }
-    void TearDown() override {
-        host_.reset();
-        ScreenFixture::TearDown();
-    }
-    eng::OffscreenRenderDevice& Device() { return static_cast<eng::OffscreenRenderDevice&>(host_->Device()); }
-    /// The pixel at the centre of an object (output pixels, half the 1080x1920 reference).
-    eng::RenderColor CenterOf(eng::GameObject* obj) {
-        eng::Rect w = eng::RectTransform::Of(obj)->WorldRect();
-        return Device().PixelAt(static_cast<int>(w.x + w.width / 2),
-                                static_cast<int>(960 - (w.y + w.height / 2)));
-    }
-    void Save(const char* name) {
-        std::string error;
-        auto path = std::filesystem::path(POEM_BINARY_DIR) / "test-output" / name;
-        EXPECT_TRUE(host_->SaveScreenshot(path, error)) << error;
-    }
-    static bool Near(eng::RenderColor a, eng::RenderColor b, int tolerance) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-               std::abs(a.b - b.b) <= tolerance;
-    }
-
-    std::unique_ptr<eng::RenderHost> host_;
-};
+/// The message box and a toast drawn offscreen at 540x960 over the first scene.
+using MessageScreensRenderTest = OffscreenScreenFixture<>;
 
 TEST_F(MessageScreensRenderTest, MessageBoxShowsItsCardButtonsAndText) {
     auto data = std::make_shared<UIMessagePanelData>();

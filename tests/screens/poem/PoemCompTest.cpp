@@ -163,6 +163,28 @@ TEST_F(PoemCompTest, ANewQuestionStopsTheEarlierTrickTimer) {
     }
 }
 
+TEST_F(PoemCompTest, ATallPoemScrollsToItsHiddenLine) {
+    eng::RectTransform* content = poem->poemScroll->content.Get();
+    struct Case {
+        bool lateLine;
+        bool scrolled;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        int index = -1;
+        for (int tries = 0; tries < 200; ++tries) {
+            poem->SetData(Cut(5), "");
+            const auto& lines = poem->data->singleLineList;
+            index =
+                static_cast<int>(std::find(lines.begin(), lines.end(), poem->questionLine) - lines.begin());
+            if (c.lateLine ? index >= 20 : index < 2) break;
+        }
+        ASSERT_TRUE(c.lateLine ? index >= 20 : index < 2);
+        float viewH = eng::RectTransform::Of(poem->poemScroll->gameObject())->GetRect().height;
+        EXPECT_GT(content->GetRect().height, viewH) << "the content holds every line";
+        EXPECT_EQ(content->anchoredPosition.y > 0, c.scrolled) << index;
+    }
+}
+
 TEST_F(PoemCompTest, TrickResultShowsOnlyForAWrongAnswerAfterTheMark) {
     auto* anim = Piece<ResultAnim>("UI/Widgets/TrickResult");
     ASSERT_NE(anim, nullptr);

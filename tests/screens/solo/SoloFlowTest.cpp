@@ -3,6 +3,7 @@
 #include "data/model/GameModels.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiAutomation.h"
+#include "framework/services/AudioController.h"
 #include "game/SoloGame.h"
 #include "screens/poem/PoemComp.h"
 #include "screens/solo/PoemLevelItem.h"
@@ -78,6 +79,8 @@ TEST_F(SoloFlowTest, OneLevelPlayedThroughTheScreens) {
     ASSERT_NE(SoloGame::Inst(), nullptr);
     EXPECT_EQ(SoloGame::Inst()->levelId, 1);
     EXPECT_EQ(play->R_Ctrl_PoemComp->mTitleText->text, "(1) 静夜思");
+    EXPECT_FLOAT_EQ(AudioController::GetInstance()->bgAudioSource->Volume(), 0.2f)
+        << "the quieter play music";
     RunFor(3.4);
     EXPECT_EQ(play->R_UseTime_Text->text, "00:03");
     pictures.Save("solo-question.png");
@@ -118,6 +121,60 @@ TEST_F(SoloFlowTest, OneLevelPlayedThroughTheScreens) {
     RunFor(0.5);
     EXPECT_EQ(manager->GetPanel(UIEnums::UISoloPlayPanel), nullptr);
     EXPECT_NE(manager->GetPanel(UIEnums::UISoloLevelPanel), nullptr) << "the list stays underneath";
+    EXPECT_FLOAT_EQ(AudioController::GetInstance()->bgAudioSource->Volume(), 0.5f);
+    int controllers = 0;
+    for (auto& root : engine().Roots()) controllers += root->IsAlive() && root->GetName() == "GameCtrl";
+    EXPECT_EQ(controllers, 1) << "each start replaces the controller";
+    EXPECT_EQ(SoloGame::Inst()->levelId, 2) << "the controller outlives the screen";
+}
+
+TEST_F(SoloFlowTest, AContinuePressedAtOnceOpensTheNextQuestion) {
+    SoloGame::StartGame(1);
+    UISoloPlayPanel* play = Play();
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    RunFor(0.42);  // the card is up far enough to be pressed, within the level's first second
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
+    play = Play();
+    EXPECT_EQ(play->R_Ctrl_PoemComp->mTitleText->text, "(2) 春晓");
+    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardHidden);
+}
+
+TEST_F(SoloFlowTest, TryingAgainAtOnceDropsTheWaitingTrickResult) {
+    SoloGame::StartGame(1);
+    UISoloPlayPanel* play = Play();
+    RunFor(10.2);
+    ASSERT_TRUE(Click(Choice(play, false)->gameObject()));
+    RunFor(0.42);
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
+    play = Play();
+    RunFor(0.5);
+    EXPECT_FALSE(play->R_Trick_ResultAnim->resultFaild->ActiveSelf())
+        << "no fail stamp over the new question";
+    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardHidden);
+}
+
+TEST_F(SoloFlowTest, NextLevelIsTheOneAfterTheReplayedLevel) {
+    Clear({1, 2, 3, 4, 5, 6, 7});
+    SoloGame::StartGame(2);
+    UISoloPlayPanel* play = Play();
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    RunFor(0.7);
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
+    Play();
+    EXPECT_EQ(SoloGame::Inst()->levelId, 3);
+}
+
+TEST_F(SoloFlowTest, ThePlayButtonStartsTheNextPlayableLevelOrSaysAllIsCleared) {
+    Clear({1, 2, 3});
+    UISoloLevelPanel* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Click(list->R_Play_CommonButton->gameObject()));
+    ASSERT_NE(Play(), nullptr);
+    EXPECT_EQ(SoloGame::Inst()->levelId, 4);
+    Clear({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    SoloGame::ContinueGame();
+    EXPECT_TRUE(PumpUntil(engine(), [this] { return SomeTextReads("恭喜！你已通关全部关卡"); }));
+    EXPECT_EQ(SoloGame::Inst()->levelId, 4);
 }
 
 TEST_F(SoloFlowTest, AnAnswerAfter75Point9SecondsCounts75) {

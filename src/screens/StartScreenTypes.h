@@ -1,0 +1,8 @@
+#pragma once
+
+/// Registers the start-up and home screens (loading, consent, new player, main, settings) and the
+/// start-up object with the layout loader.
+class StartScreenTypes {
+public:
+    static void RegisterAll();
+};

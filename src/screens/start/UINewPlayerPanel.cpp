@@ -1,0 +1,99 @@
+#include "screens/start/UINewPlayerPanel.h"
+
+#include "data/backend/GameNet.h"
+#include "data/config/NickNameConfigTable.h"
+#include "data/config/Utils.h"
+#include "data/model/GameModels.h"
+#include "engine/core/Ref.h"
+#include "framework/core/AppConfig.h"
+#include "framework/services/AudioController.h"
+#include "screens/common/UIPopMessagePanel.h"
+#include "screens/start/Starter.h"
+
+namespace {
+
+void PlayClick() {
+    if (auto* audio = AudioController::GetInstance()) audio->PlayAudio(Click);
+}
+
+std::string Lang() {
+    const AppConfig* config = AppConfig::Inst();
+    return config ? config->Lang : std::string();
+}
+
+// The text without white space (ASCII blanks and the ideographic space) at both ends.
+std::string TrimName(const std::string& text) {
+    static const std::string kIdeographicSpace = "\xE3\x80\x80";
+    size_t begin = 0, end = text.size();
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    while (begin < end) {
+        if (blank(text[begin])) {
+            ++begin;
+        } else if (text.compare(begin, 3, kIdeographicSpace) == 0) {
+            begin += 3;
+        } else {
+            break;
+        }
+    }
+    while (end > begin) {
+        if (blank(text[end - 1])) {
+            --end;
+        } else if (end - begin >= 3 && text.compare(end - 3, 3, kIdeographicSpace) == 0) {
+            end -= 3;
+        } else {
+            break;
+        }
+    }
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+void UINewPlayerPanel::OnAfterInitCompos() {
+    if (auto* confirm = R_Confirm_CommonButton.Get()) confirm->onClick.AddListener([this] { OnConfirm(); });
+    if (auto* random = R_Random_Button.Get())
+        random->onClick.AddListener([this] {
+            SetRandomName();
+            PlayClick();
+        });
+    ShowLoading(false);
+}
+
+void UINewPlayerPanel::SetRandomName() {
+    if (auto* field = R_Name_InputField.Get())
+        field->SetText(NickNameConfigTable::Inst()->GetRandomName(Lang()));
+}
+
+void UINewPlayerPanel::OnConfirm() {
+    auto* field = R_Name_InputField.Get();
+    if (!field) return;
+    std::string name = TrimName(field->GetText());
+    if (name.empty()) return;
+    EnterGame(name).Observe();
+    PlayClick();
+}
+
+eng::Task<void> UINewPlayerPanel::EnterGame(std::string name) {
+    eng::Ref<UINewPlayerPanel> self(this);
+    ShowLoading(true);
+    NetUserInfo userInfo(GameModels::Inst()->playerData->uid(), name, Lang());
+    std::optional<NetPutUserResult> reply;
+    for (int sent = 0; !reply && sent < kMaxRequests; ++sent)
+        reply = co_await GameNet::Inst()->PutUserInfo(userInfo);
+    if (reply && reply->IsOk()) {
+        userInfo.SaveToLocal();
+        GameModels::Inst()->playerData->UpdatePlayerData(name);
+        GameModels::Inst()->itemsData->RestoreFromServer(reply->items);
+        if (auto* starter = Starter::GetInstance()) starter->EnterGame();
+        if (self) self->CloseSelf();
+    } else {
+        UIPopMessagePanel::PopMessage(Utils::GetLanguage(10046));
+    }
+    if (self) self->ShowLoading(false);
+}
+
+void UINewPlayerPanel::ShowLoading(bool shown) {
+    if (auto* loading = R_Loading.Get()) loading->SetActive(shown);
+}
