@@ -67,17 +67,12 @@ int main(int argc, char** argv) {
     VeyEventManager::Inst()->InitInstance();
     ScreenComponentTypes::RegisterAll();  // layouts may place the framework's controls, lists and the screens
 
-    // The first scene: the UI root with the panel manager and its layer roots, and the audio object.
+    // The first scene: the UI root with the panel manager and its layer roots, the audio object, and the
+    // start-up object, which brings the game up from the loading cover to the main screen.
     try {
         eng::LayoutLoader::InstantiateNow("Scenes/Main");
     } catch (const std::exception& e) {
         eng::Log::Error("The first scene cannot be built: {0}", e.what());
-    }
-    // Until the start-up flow opens the game's screens, the UI sample is what there is to see.
-    try {
-        eng::LayoutLoader::InstantiateNow("UI/UISample");
-    } catch (const std::exception& e) {
-        eng::Log::Error("The sample screen cannot be shown: {0}", e.what());
     }
 
     engine.Run(frames);
@@ -93,8 +88,8 @@ int main(int argc, char** argv) {
             status = 1;
         }
     } else if (view.device == "null") {
-        std::printf("poemquiz: ran %ld frames headless on %s; the start-up flow is not built yet.\n",
-                    engine.GetTime().frameCount, eng::Platform::Name(options->platform).c_str());
+        std::printf("poemquiz: ran %ld frames headless on %s.\n", engine.GetTime().frameCount,
+                    eng::Platform::Name(options->platform).c_str());
     }
     host.reset();
     eng::Audio::Shutdown();

@@ -1,6 +1,7 @@
 #include "screens/StartScreenTypes.h"
 
 #include "framework/ui/FrameworkComponentTypes.h"
+#include "screens/start/FpsCounter.h"
 #include "screens/start/Starter.h"
 #include "screens/start/UILoadingPanel.h"
 #include "screens/start/UINewPlayerPanel.h"
@@ -21,4 +22,7 @@ void StartScreenTypes::RegisterAll() {
         FrameworkComponentTypes::PanelFields(b);
     }
     r.Register<Starter>("Starter").Field("fpsObj", &Starter::fpsObj);
+    r.Register<FpsCounter>("FpsCounter")
+        .Field("mText", &FpsCounter::mText)
+        .Field("interval", &FpsCounter::interval);
 }
