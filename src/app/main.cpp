@@ -1,6 +1,7 @@
 // The game's entry point: brings the engine up and runs frames until the game quits.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,86 @@
 #include "engine/render/RenderHost.h"
 #include "engine/render/WindowRenderDevice.h"
 #include "engine/ui/LayoutLoader.h"
-#include "framework/core/VeyEventManager.h"
+#include "framework/core/VeyEngineDriver.h"
 #include "screens/ScreenComponentTypes.h"
+
+namespace {
+
+/// Where the frames go: a window, an offscreen picture or nowhere.
+struct View {
+    eng::RenderHostOptions options;
+    std::filesystem::path screenshot;
+    std::unique_ptr<eng::RenderHost> host;
+};
+
+std::filesystem::path DefaultScreenshot() {
+    return std::filesystem::temp_directory_path() / "poemquiz-screen.png";
+}
+
+/// Platform, asset folder, data folder and the built tables' folder, from the launch options.
+void PlaceFolders(const eng::LaunchOptions& options) {
+    eng::Platform::SetCurrent(options.platform);
+    if (!options.assetDir.empty()) eng::Resources::SetAssetRoot(options.assetDir);
+    if (!options.dataDir.empty()) eng::DataDirectory::Set(options.dataDir);
+#ifdef POEM_CONTENT_ASSET_DIR
+    // The configuration tables built from content/ live in the build tree.
+    eng::Assets::AddSearchRoot(POEM_CONTENT_ASSET_DIR);
+#endif
+}
+
+/// The window when there is a display; otherwise the screen is drawn offscreen into a PNG file. Also picks
+/// the sound backend: runs without a window are silent; a window gets the mixer, which falls back to silence.
+bool OpenView(const eng::LaunchOptions& options, View& view, std::string& error) {
+    bool display =
+        !options.headless && options.screenshotPath.empty() && eng::WindowRenderDevice::DisplayAvailable();
+    view.options.device = options.RenderDeviceName(display);
+    view.options.width = options.windowWidth;
+    view.options.height = options.windowHeight;
+    view.screenshot = options.screenshotPath;
+    if (view.options.device == "offscreen" && view.screenshot.empty()) view.screenshot = DefaultScreenshot();
+    eng::Audio::Init(view.options.device == "window" ? "sdl" : "null");
+    view.host = eng::RenderHost::Create(view.options, error);
+    if (!view.host && view.options.device == "window") {
+        std::fprintf(stderr, "poemquiz: no window (%s); drawing offscreen instead\n", error.c_str());
+        view.options.device = "offscreen";
+        if (view.screenshot.empty()) view.screenshot = DefaultScreenshot();
+        view.host = eng::RenderHost::Create(view.options, error);
+    }
+    return view.host != nullptr;
+}
+
+/// The first scene: the UI root with the panel manager and its layer roots, the audio object, and the
+/// start-up object, which has the engine driver bring the framework up and then leads the game from the
+/// loading cover to the main screen.
+void ShowFirstScene() {
+    ScreenComponentTypes::RegisterAll();  // layouts may place the framework's controls, lists and the screens
+    try {
+        eng::LayoutLoader::InstantiateNow("Scenes/Main");
+    } catch (const std::exception& e) {
+        eng::Log::Error("The first scene cannot be built: {0}", e.what());
+    }
+}
+
+/// What the run left: the screenshot's place, or a line on a headless run.
+int ReportRun(const eng::Engine& engine, const View& view, const eng::LaunchOptions& options) {
+    if (!view.screenshot.empty()) {
+        if (view.host->ScreenshotWritten()) {
+            std::printf("poemquiz: drew %ld frames offscreen; the screen is in %s\n",
+                        engine.GetTime().frameCount, view.screenshot.string().c_str());
+            return 0;
+        }
+        std::fprintf(stderr, "poemquiz: no screenshot: %s\n",
+                     view.host->ScreenshotError().empty() ? "the run ended before its frame"
+                                                          : view.host->ScreenshotError().c_str());
+        return 1;
+    }
+    if (view.options.device == "null")
+        std::printf("poemquiz: ran %ld frames headless on %s.\n", engine.GetTime().frameCount,
+                    eng::Platform::Name(options.platform).c_str());
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,72 +105,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    eng::Platform::SetCurrent(options->platform);
-    if (!options->assetDir.empty()) eng::Resources::SetAssetRoot(options->assetDir);
-    if (!options->dataDir.empty()) eng::DataDirectory::Set(options->dataDir);
-#ifdef POEM_CONTENT_ASSET_DIR
-    // The configuration tables built from content/ live in the build tree.
-    eng::Assets::AddSearchRoot(POEM_CONTENT_ASSET_DIR);
-#endif
-
-    // The window when there is a display; otherwise the screen is drawn offscreen into a PNG file.
-    bool display =
-        !options->headless && options->screenshotPath.empty() && eng::WindowRenderDevice::DisplayAvailable();
-    eng::RenderHostOptions view;
-    view.device = options->RenderDeviceName(display);
-    view.width = options->windowWidth;
-    view.height = options->windowHeight;
-    std::filesystem::path screenshot = options->screenshotPath;
-    auto defaultScreenshot = [] { return std::filesystem::temp_directory_path() / "poemquiz-screen.png"; };
-    if (view.device == "offscreen" && screenshot.empty()) screenshot = defaultScreenshot();
-
-    // Runs without a window are silent; otherwise the mixer, which falls back to silence without a device.
-    eng::Audio::Init(view.device == "window" ? "sdl" : "null");
+    PlaceFolders(*options);
 
     eng::Engine engine;
-    engine.SetTargetFrameRate(60);
-    auto host = eng::RenderHost::Create(view, error);
-    if (!host && view.device == "window") {
-        std::fprintf(stderr, "poemquiz: no window (%s); drawing offscreen instead\n", error.c_str());
-        view.device = "offscreen";
-        if (screenshot.empty()) screenshot = defaultScreenshot();
-        host = eng::RenderHost::Create(view, error);
-    }
-    if (!host) {
+    View view;
+    if (!OpenView(*options, view, error)) {
         std::fprintf(stderr, "poemquiz: cannot draw: %s\n", error.c_str());
         eng::Audio::Shutdown();
         return 1;
     }
-    long frames = options->FramesToRun(view.device == "window");
-    if (!screenshot.empty()) host->RequestScreenshot(screenshot, frames, true);
-    VeyEventManager::Inst()->InitInstance();
-    ScreenComponentTypes::RegisterAll();  // layouts may place the framework's controls, lists and the screens
+    long frames = options->FramesToRun(view.options.device == "window");
+    if (!view.screenshot.empty()) view.host->RequestScreenshot(view.screenshot, frames, true);
 
-    // The first scene: the UI root with the panel manager and its layer roots, the audio object, and the
-    // start-up object, which brings the game up from the loading cover to the main screen.
-    try {
-        eng::LayoutLoader::InstantiateNow("Scenes/Main");
-    } catch (const std::exception& e) {
-        eng::Log::Error("The first scene cannot be built: {0}", e.what());
+    ShowFirstScene();
+    if (!VeyEngineDriver::Inst()->EngineInited()) {
+        std::fprintf(stderr, "poemquiz: the framework cannot start (no build configuration for %s)\n",
+                     eng::Platform::Name(options->platform).c_str());
+        view.host.reset();
+        eng::Audio::Shutdown();
+        return 1;
     }
 
     engine.Run(frames);
-    int status = 0;
-    if (!screenshot.empty()) {
-        if (host->ScreenshotWritten()) {
-            std::printf("poemquiz: drew %ld frames offscreen; the screen is in %s\n",
-                        engine.GetTime().frameCount, screenshot.string().c_str());
-        } else {
-            std::fprintf(stderr, "poemquiz: no screenshot: %s\n",
-                         host->ScreenshotError().empty() ? "the run ended before its frame"
-                                                         : host->ScreenshotError().c_str());
-            status = 1;
-        }
-    } else if (view.device == "null") {
-        std::printf("poemquiz: ran %ld frames headless on %s.\n", engine.GetTime().frameCount,
-                    eng::Platform::Name(options->platform).c_str());
-    }
-    host.reset();
+    int status = ReportRun(engine, view, *options);
+    view.host.reset();
     eng::Audio::Shutdown();
     return status;
 }

@@ -6,6 +6,7 @@
 #include "screens/StartScreenTypes.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/common/UIPopMessagePanel.h"
+#include "screens/store/StoreComponentTypes.h"
 
 void ScreenComponentTypes::RegisterAll() {
     static bool done = false;
@@ -22,6 +23,7 @@ void ScreenComponentTypes::RegisterAll() {
         auto b = r.Register<UIPopMessagePanel>("UIPopMessagePanel");
         FrameworkComponentTypes::PanelFields(b);
     }
+    StoreComponentTypes::RegisterAll();
     SoloComponentTypes::RegisterAll();
     StartScreenTypes::RegisterAll();
 }

@@ -1,6 +1,8 @@
 #include "screens/StartScreenTypes.h"
 
 #include "framework/ui/FrameworkComponentTypes.h"
+#include "screens/home/UIMainPanel.h"
+#include "screens/home/UISettingPanel.h"
 #include "screens/start/FpsCounter.h"
 #include "screens/start/Starter.h"
 #include "screens/start/UILoadingPanel.h"
@@ -20,6 +22,20 @@ void StartScreenTypes::RegisterAll() {
     {
         auto b = r.Register<UINewPlayerPanel>("UINewPlayerPanel");
         FrameworkComponentTypes::PanelFields(b);
+    }
+    {
+        auto b = r.Register<UIMainPanel>("UIMainPanel");
+        FrameworkComponentTypes::PanelFields(b)
+            .Field("colorLife", &UIMainPanel::colorLife)
+            .Field("colorPower", &UIMainPanel::colorPower);
+    }
+    {
+        auto b = r.Register<UISettingPanel>("UISettingPanel");
+        FrameworkComponentTypes::PanelFields(b)
+            .Field("spriteAudioNormal", &UISettingPanel::spriteAudioNormal)
+            .Field("spriteAudioMute", &UISettingPanel::spriteAudioMute)
+            .Field("spriteMusicNormal", &UISettingPanel::spriteMusicNormal)
+            .Field("spriteMusicMute", &UISettingPanel::spriteMusicMute);
     }
     r.Register<Starter>("Starter").Field("fpsObj", &Starter::fpsObj);
     r.Register<FpsCounter>("FpsCounter")

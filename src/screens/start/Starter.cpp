@@ -18,6 +18,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/ExternalApps.h"
 #include "framework/core/EventID.h"
+#include "framework/core/VeyEngineDriver.h"
 #include "framework/core/VeyEventManager.h"
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UIManager.h"
@@ -27,8 +28,12 @@
 
 void Starter::InitOnCreate() {
     if (!runOnCreate) return;
-    FPSSwitch();
-    StartLogic();
+    eng::Ref<Starter> self(this);
+    VeyEngineDriver::Inst()->InitEngine([self] {
+        if (!self) return;
+        self->FPSSwitch();
+        self->StartLogic();
+    });
 }
 
 void Starter::FPSSwitch() {

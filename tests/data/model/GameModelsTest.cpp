@@ -134,6 +134,46 @@ TEST_F(FortuneStoreDataTest, AdsCountUpAndClaimsSpendTheAdNumberKeepingTheSurplu
     EXPECT_EQ(fresh.Get(1)->watchedAdNum, 2);
 }
 
+TEST_F(FortuneStoreDataTest, ClaimsLeaveTheSurplusAndPayOncePerAdNumber) {
+    struct Case {
+        int watched;
+        int claims;
+        int left;
+        int paid;  // energy received
+    };
+    for (Case c : {Case{3, 1, 0, 10}, Case{5, 1, 2, 10}, Case{6, 2, 0, 20}, Case{2, 1, 2, 0}}) {
+        SCOPED_TRACE(std::to_string(c.watched) + " watched, " + std::to_string(c.claims) + " claims");
+        store().dataDict.clear();
+        int before = models()->itemsData->GetItemAmount(ItemId::POWER);
+        for (int i = 0; i < c.watched; ++i) store().OnAdComplete(1);
+        Frames(1);
+        int* changes = CountEvents(EventID::OnFortuneStoreAdNumChanged);
+        ToastSink::Clear();
+        for (int i = 0; i < c.claims; ++i) store().GetFortune(1);
+        Frames(1);
+        EXPECT_EQ(store().Get(1)->watchedAdNum, c.left);
+        EXPECT_EQ(models()->itemsData->GetItemAmount(ItemId::POWER) - before, c.paid);
+        EXPECT_EQ(ToastSink::Pending(), static_cast<size_t>(c.paid / 10)) << "one toast per payout";
+        EXPECT_EQ(*changes, c.paid / 10) << "a claim below the ad number sends nothing";
+    }
+}
+
+TEST_F(FortuneStoreDataTest, TheFirstAdOfAPackCreatesItsEntryAndAnEmptySaveLoadsNothing) {
+    store().OnAdComplete(7);
+    ASSERT_TRUE(store().Get(7));
+    EXPECT_EQ(store().Get(7)->id, 7);
+    EXPECT_EQ(store().Get(7)->watchedAdNum, 1);
+
+    FortuneStoreData empty;
+    empty.SaveToLocal();
+    FortuneStoreData fresh;
+    fresh.dataDict.emplace(3, FortuneStoreItem(3, 4));
+    log.Clear();
+    EXPECT_FALSE(fresh.LoadFromLocal());
+    EXPECT_EQ(fresh.Get(3)->watchedAdNum, 4) << "nothing changes";
+    EXPECT_TRUE(log.Lines(eng::LogLevel::Error).empty());
+}
+
 TEST_F(FortuneStoreDataTest, ClaimOnAnUnknownPackDoesNothing) {
     store().GetFortune(42);
     EXPECT_EQ(ToastSink::Pending(), 0u);
