@@ -37,6 +37,11 @@ void StartScreenTypes::RegisterAll() {
             .Field("spriteMusicNormal", &UISettingPanel::spriteMusicNormal)
             .Field("spriteMusicMute", &UISettingPanel::spriteMusicMute);
     }
+    RegisterSceneTypes();
+}
+
+void StartScreenTypes::RegisterSceneTypes() {
+    auto& r = eng::ComponentRegistry::Get();
     r.Register<Starter>("Starter").Field("fpsObj", &Starter::fpsObj);
     r.Register<FpsCounter>("FpsCounter")
         .Field("mText", &FpsCounter::mText)

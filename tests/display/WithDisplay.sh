@@ -5,7 +5,7 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || ! command -v Xvfb >
   exec "$@"
 fi
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" 2>/dev/null &
 xpid=$!
 trap 'kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT
 for _ in $(seq 200); do
@@ -19,5 +19,11 @@ if [ -z "$n" ]; then
   "$@"
   exit $?
 fi
+# The server takes connections once its socket is there.
+for _ in $(seq 200); do
+  [ -S "/tmp/.X11-unix/X$n" ] && break
+  sleep 0.05
+done
+export XDG_RUNTIME_DIR="$dir"
 DISPLAY=":$n" "$@"
 exit $?

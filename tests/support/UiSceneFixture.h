@@ -6,7 +6,7 @@
 #include "framework/ui/FrameworkComponentTypes.h"
 #include "framework/ui/ToastSink.h"
 #include "framework/ui/UIManager.h"
-#include "screens/ScreenComponentTypes.h"
+#include "screens/StartScreenTypes.h"
 #include "screens/start/Starter.h"
 #include "support/AssetPump.h"
 #include "support/GameFixture.h"
@@ -30,7 +30,7 @@ protected:
     /// Builds the first scene; returns its panel manager. Its start-up object brings the game up only when
     /// asked to.
     UIManager* LoadFirstScene(bool startGame = false) {
-        ScreenComponentTypes::RegisterAll();
+        StartScreenTypes::RegisterSceneTypes();
         Starter::runOnCreate = startGame;
         scene_ = eng::LayoutLoader::InstantiateNow("Scenes/Main");
         Starter::runOnCreate = true;
