@@ -8,6 +8,7 @@
 #include <boost/asio/signal_set.hpp>
 
 #include "engine/core/Log.h"
+#include "server/AssetService.h"
 #include "server/BackendService.h"
 #include "server/Database.h"
 #include "server/HttpServer.h"
@@ -24,6 +25,7 @@ struct PoemServer::Impl {
     Router router;
     std::unique_ptr<RankService> ranks;
     std::unique_ptr<BackendService> backend;
+    std::unique_ptr<AssetService> assets;
     std::unique_ptr<HttpServer> http;
     std::thread thread;
     unsigned short port = 0;
@@ -36,6 +38,10 @@ struct PoemServer::Impl {
         backend = std::make_unique<BackendService>(*db, *ranks, info);
         ranks->AddRoutes(router);
         backend->AddRoutes(router);
+        if (!options.assetsDir.empty()) {
+            assets = std::make_unique<AssetService>(options.assetsDir);
+            assets->AddRoutes(router);
+        }
         port = http->Listen(options.host, options.port);
         std::string hostPart =
             options.host.find(':') != std::string::npos ? "[" + options.host + "]" : options.host;

@@ -12,8 +12,10 @@ struct ServerOptions {
     std::string dbPath = ":memory:";  ///< SQLite file; ":memory:" keeps nothing after exit
     std::string rankServerUrl;        ///< empty: this server's own address
     std::string matchServerUrl;       ///< empty: ws:// of this server's "/match" path
+    std::string assetsDir;            ///< folder of remote assets served under /assets (empty: none)
 
-    /// Parses --port N, --db PATH, --host ADDR; on a bad argument returns nothing and sets error.
+    /// Parses --port N, --db PATH, --host ADDR, --assets-dir DIR; on a bad argument returns nothing and sets
+    /// error.
     static std::optional<ServerOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
 };

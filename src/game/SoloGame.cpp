@@ -6,7 +6,10 @@
 #include "data/model/PoemData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "framework/core/AppConfig.h"
+#include "framework/services/AnalyticsEvents.h"
 #include "framework/services/AudioController.h"
+#include "framework/services/VeyAnalyst.h"
 #include "framework/ui/ToastSink.h"
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UIManager.h"
@@ -44,6 +47,9 @@ void SoloGame::StartGame(int levelId) {
         UIManager::OpenPanel(UIEnums::UISoloPlayPanel, 1, UIData(startSecond));
         if (auto* audio = AudioController::GetInstance()) audio->SetBGAudioVolumn(EnBGAudioVolumnType::Play);
     }
+    const AppConfig* config = AppConfig::Inst();
+    VeyAnalyst::Inst()->TrackEvent(
+        eng::Log::Format(AnalyticsEvents::SoloGameStart, levelId, config ? config->Lang : std::string()));
 }
 
 void SoloGame::OnGameEnd(bool isRight, int duration) {

@@ -2,6 +2,7 @@
 
 #include "framework/ui/FrameworkComponentTypes.h"
 #include "framework/ui/FrameworkUiTypes.h"
+#include "screens/RankScreenTypes.h"
 #include "screens/SoloComponentTypes.h"
 #include "screens/StartScreenTypes.h"
 #include "screens/common/UIMessagePanel.h"
@@ -23,6 +24,7 @@ void ScreenComponentTypes::RegisterAll() {
         auto b = r.Register<UIPopMessagePanel>("UIPopMessagePanel");
         FrameworkComponentTypes::PanelFields(b);
     }
+    RankScreenTypes::RegisterAll();
     StoreComponentTypes::RegisterAll();
     SoloComponentTypes::RegisterAll();
     StartScreenTypes::RegisterAll();

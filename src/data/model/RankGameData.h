@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/backend/NetRankPlayInfo.h"
+#include "engine/core/Task.h"
 
 /// The saved form of the rank record (entry "NetRankPlayInfo").
 struct RankGameLocalData {
@@ -26,6 +27,11 @@ public:
     int lastGameStatus = 0;
 
     bool lastGameIsDead() const { return lastGameStatus == 1; }
+
+    /// A rank game ended: adds its score, forgets the position, notes win or loss, uploads and saves.
+    void OnGameEnd(int playScore, bool isRight);
+    /// Sends the total to the rank service (position and event 2002 on a reply), then to the back end.
+    eng::Task<void> UploadRankEndInfo();
 
     void SaveToLocal() const;
     void LoadFromLocal();

@@ -54,10 +54,12 @@ int SoloGameData::GetNextPlayLevel() const {
 }
 
 bool SoloGameData::LoadFromLocal() {
-    auto stored = eng::SaveStore::Default().Load<std::map<int, SoloLevel>>("SoloGameData",
-                                                                           NetDataModels::saveSetting());
+    auto& store = eng::SaveStore::Default();
+    auto stored = store.Load<std::map<int, SoloLevel>>("SoloGameData", NetDataModels::saveSetting());
     if (!stored) {
-        eng::Log::Info("SoloGameData Load from local failed!");
+        // Nothing stored yet is a first run, not a failure.
+        if (store.LastFailure() != eng::SaveFailure::Missing)
+            eng::Log::Info("SoloGameData Load from local failed!");
         return false;
     }
     dataDict = std::move(*stored);

@@ -45,6 +45,22 @@ std::shared_ptr<Texture> TextureCache::Add(std::string_view address, std::span<c
     return Decode(address, bytes);
 }
 
+std::shared_ptr<Texture> TextureCache::GetPixels(const std::shared_ptr<const Texture2D>& picture) {
+    if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return nullptr;
+    auto it = pixels_.find(picture.get());
+    if (it != pixels_.end() && it->second.picture.lock() == picture) return it->second.texture;
+    // Drop entries whose pictures are gone before adding one (an address may be reused).
+    std::erase_if(pixels_, [](const auto& e) { return e.second.picture.expired(); });
+    void* data = const_cast<uint8_t*>(picture->Pixels().data());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(data, picture->Width(), picture->Height(), 32,
+                                                              picture->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    auto texture = device_.CreateTexture(surface);
+    SDL_FreeSurface(surface);
+    if (texture) pixels_[picture.get()] = PixelEntry{picture, texture};
+    return texture;
+}
+
 std::shared_ptr<Texture> TextureCache::Decode(std::string_view address, std::span<const uint8_t> bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
@@ -90,6 +106,7 @@ size_t TextureCache::ByteSize() const {
 void TextureCache::Clear() {
     textures_.clear();
     failed_.clear();
+    pixels_.clear();
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/assets/Texture2D.h"
 #include "engine/core/Task.h"
 #include "engine/render/Texture.h"
 
@@ -35,6 +36,9 @@ public:
     /// Decodes image bytes into a texture kept under an address (replacing one there); null when
     /// the bytes are no picture.
     std::shared_ptr<Texture> Add(std::string_view address, std::span<const uint8_t> bytes);
+    /// The texture of pixels decoded in memory (a RawImage's loaded picture), made once per picture and
+    /// kept while the picture lives; null when the device cannot make it.
+    std::shared_ptr<Texture> GetPixels(const std::shared_ptr<const Texture2D>& picture);
     /// A decoded texture without loading; null when not cached.
     std::shared_ptr<Texture> Find(std::string_view address) const;
 
@@ -55,6 +59,11 @@ private:
     std::weak_ptr<void> alive_;
     std::unordered_map<std::string, std::shared_ptr<Texture>, Hash, std::equal_to<>> textures_;
     std::unordered_set<std::string, Hash, std::equal_to<>> failed_;
+    struct PixelEntry {
+        std::weak_ptr<const Texture2D> picture;
+        std::shared_ptr<Texture> texture;
+    };
+    std::unordered_map<const Texture2D*, PixelEntry> pixels_;
 };
 
 }  // namespace eng

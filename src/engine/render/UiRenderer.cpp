@@ -205,7 +205,10 @@ void UiRenderer::DrawRawImage(RawImage& raw, const UiDrawItem& item) {
     Color color = raw.color * raw.tint;
     if (color.a * item.groupAlpha <= 0) return;
     std::shared_ptr<Texture> texture;
-    if (!raw.texture.empty()) {
+    if (raw.textureData) {
+        texture = device_.Textures().GetPixels(raw.textureData);
+        if (!texture) return;
+    } else if (!raw.texture.empty()) {
         texture = device_.Textures().Find(raw.texture);
         if (!texture) {
             std::error_code ec;

@@ -44,5 +44,14 @@ std::unique_ptr<BuildSettings> BuildSettings::Load() {
     };
     bytes("CipherKey", settings->CipherKey);
     bytes("CipherIV", settings->CipherIV);
+    if (auto it = obj->find("VersionInfoUrls"); it != obj->end() && !it->is_null()) {
+        bool ok = it->is_array();
+        for (const auto& u : ok ? *it : nlohmann::json::array()) ok = ok && u.is_string();
+        if (ok)
+            settings->VersionInfoUrls = it->get<std::vector<std::string>>();
+        else
+            eng::Log::Error("Text resource \"{0}\": \"{1}\" must be a list of texts", FILE_LOAD_NAME,
+                            "VersionInfoUrls");
+    }
     return settings;
 }

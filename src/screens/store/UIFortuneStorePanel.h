@@ -4,9 +4,9 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Color.h"
+#include "framework/ui/UIFortuneStorePanelData.h"
 #include "panels/UIFortuneStorePanelBase.h"
 #include "screens/store/StoreAdItem.h"
-#include "screens/store/UIFortuneStorePanelData.h"
 
 /// The fortune store: one item per pack earned by rewarded videos, and the amounts of the three items.
 class UIFortuneStorePanel : public UIFortuneStorePanelBase {

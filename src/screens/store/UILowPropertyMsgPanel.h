@@ -2,9 +2,9 @@
 #include <functional>
 #include <memory>
 
+#include "framework/ui/UILowPropertyMsgPanelData.h"
 #include "panels/UILowPropertyMsgPanelBase.h"
 #include "screens/common/SpriteLoads.h"
-#include "screens/store/UILowPropertyMsgPanelData.h"
 
 /// The item-lacking dialog: the message, the item and how many are held, and three ways out (the fortune
 /// store, one free use for a rewarded video, close). Each button closes the dialog first, then runs its

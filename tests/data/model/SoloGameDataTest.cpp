@@ -2,6 +2,8 @@
 
 #include "data/config/LevelConfigTable.h"
 #include "data/config/PoemConfigTable.h"
+#include "engine/platform/SaveStore.h"
+#include "framework/core/NetDataModels.h"
 #include "support/ModelFixture.h"
 
 namespace {
@@ -66,11 +68,20 @@ TEST_F(SoloGameDataTest, RightAnswersRecordTheLatestTimeAndAnnounce) {
     EXPECT_EQ(fresh.GetLevel(3)->duration, 40);
 }
 
-TEST_F(SoloGameDataTest, NothingStoredFailsTheLoadWithItsLogLine) {
+TEST_F(SoloGameDataTest, NothingStoredFailsTheLoadQuietly) {
     SoloGameData fresh;
     EXPECT_FALSE(fresh.LoadFromLocal());
-    EXPECT_TRUE(log.Contains("SoloGameData Load from local failed!"));
+    EXPECT_FALSE(log.Contains("SoloGameData Load from local failed!"));
     EXPECT_TRUE(fresh.dataDict.empty());
+}
+
+TEST_F(SoloGameDataTest, AnUnreadableRecordFailsTheLoadWithItsLogLineAndKeepsTheProgress) {
+    ASSERT_TRUE(eng::SaveStore::Default().Save("SoloGameData", std::string("not a map"),
+                                               NetDataModels::saveSetting()));
+    Clear({2});
+    EXPECT_FALSE(solo().LoadFromLocal());
+    EXPECT_TRUE(log.Contains("SoloGameData Load from local failed!"));
+    ASSERT_NE(solo().GetLevel(2), nullptr) << "the progress in memory stays";
 }
 
 TEST_F(SoloGameDataTest, LevelKnowsItsPoem) {

@@ -3,12 +3,12 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextMeasurer.h"
 #include "screens/poem/PoemComp.h"
-#include "support/OffscreenPictures.h"
+#include "support/OffscreenScreenFixture.h"
 #include "support/QuestionFixture.h"
 
 namespace {
 
-class PoemQuestionRenderTest : public QuestionFixture {};
+class PoemQuestionRenderTest : public OffscreenScreenFixture<QuestionFixture> {};
 
 // The glyphs of a layout that a reader sees (colour alpha above 0), in order.
 std::vector<std::pair<const eng::GlyphRun*, const eng::TextGlyph*>> Visible(
@@ -21,16 +21,16 @@ std::vector<std::pair<const eng::GlyphRun*, const eng::TextGlyph*>> Visible(
 }
 
 TEST_F(PoemQuestionRenderTest, RevealedLineLiesExactlyOnItsPlaceholders) {
-    OffscreenPictures pictures;
-    ASSERT_TRUE(pictures);
     auto* poem = Piece<PoemComp>("UI/Widgets/PoemQuestion");
     ASSERT_NE(poem, nullptr);
     poem->SetData(Cut(4), "");
     RunFor(0.3);
-    pictures.Save("poem-question.png");
+    host_->RenderFrame();
+    Save("poem-question.png");
     poem->ShowAnswer();
     RunFor(0.6);
-    pictures.Save("poem-answer.png");
+    host_->RenderFrame();
+    Save("poem-answer.png");
 
     // With the real font: every visible character of the overlay sits on one placeholder of the poem text.
     eng::Vec2 size = eng::RectTransform::Of(poem->mPoemText->gameObject())->GetRect().Size();

@@ -3,14 +3,16 @@
 #include "data/model/GameModels.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiAutomation.h"
+#include "framework/core/AppConfig.h"
 #include "framework/services/AudioController.h"
 #include "game/SoloGame.h"
 #include "screens/poem/PoemComp.h"
 #include "screens/solo/PoemLevelItem.h"
 #include "screens/solo/UISoloLevelPanel.h"
 #include "screens/solo/UISoloPlayPanel.h"
-#include "support/OffscreenPictures.h"
+#include "support/OffscreenScreenFixture.h"
 #include "support/QuestionFixture.h"
+#include "support/RecordingAnalyst.h"
 
 namespace {
 
@@ -61,122 +63,6 @@ protected:
     }
 };
 
-TEST_F(SoloFlowTest, OneLevelPlayedThroughTheScreens) {
-    OffscreenPictures pictures;
-    ASSERT_TRUE(pictures);
-    Clear({1, 2, 3});
-    record().dataDict.erase(1);  // level 1 to play again, 2 and 3 cleared with their times
-    UISoloLevelPanel* list = OpenList();
-    ASSERT_NE(list, nullptr);
-    RunFor(0.4);
-    pictures.Save("solo-level-list.png");
-
-    PoemLevelItem* first = Cell(list, 1);
-    ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(Click(first->gameObject()));
-    UISoloPlayPanel* play = Play();
-    ASSERT_NE(play, nullptr);
-    ASSERT_NE(SoloGame::Inst(), nullptr);
-    EXPECT_EQ(SoloGame::Inst()->levelId, 1);
-    EXPECT_EQ(play->R_Ctrl_PoemComp->mTitleText->text, "(1) 静夜思");
-    EXPECT_FLOAT_EQ(AudioController::GetInstance()->bgAudioSource->Volume(), 0.2f)
-        << "the quieter play music";
-    RunFor(3.4);
-    EXPECT_EQ(play->R_UseTime_Text->text, "00:03");
-    pictures.Save("solo-question.png");
-
-    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
-    RunFor(0.7);
-    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardShown);
-    EXPECT_FALSE(play->R_UseTime_Text->GetGameObject().ActiveSelf());
-    EXPECT_EQ(play->R_Ctrl_SoloResultComp->mTimeText->text, "本关用时 3 秒");
-    ASSERT_NE(record().GetLevel(1), nullptr);
-    EXPECT_EQ(record().GetLevel(1)->duration, 3);
-    EXPECT_FALSE(play->R_Trick_ResultAnim->resultFaild->ActiveSelf());
-    pictures.Save("solo-result-right.png");
-
-    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
-    play = Play();
-    ASSERT_NE(play, nullptr);
-    EXPECT_EQ(SoloGame::Inst()->levelId, 2);
-    EXPECT_EQ(play->R_Ctrl_PoemComp->mTitleText->text, "(2) 春晓");
-    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardHidden);
-    EXPECT_TRUE(play->R_UseTime_Text->GetGameObject().ActiveSelf());
-
-    // A wrong answer after the trick mark: the card offers another try, and the fail stamp follows.
-    RunFor(10.2);
-    ASSERT_TRUE(Click(Choice(play, false)->gameObject()));
-    RunFor(0.7);
-    EXPECT_EQ(play->R_Ctrl_SoloResultComp->continueBtn->mLabel->text, "再试一次");
-    EXPECT_TRUE(play->R_Trick_ResultAnim->resultFaild->ActiveSelf());
-    EXPECT_EQ(record().GetLevel(2)->duration, 12) << "a wrong answer keeps the earlier time";
-    pictures.Save("solo-result-wrong.png");
-
-    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
-    play = Play();
-    EXPECT_EQ(SoloGame::Inst()->levelId, 2) << "try again replays the level";
-    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
-    RunFor(0.7);
-    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->quitBtn->gameObject()));
-    RunFor(0.5);
-    EXPECT_EQ(manager->GetPanel(UIEnums::UISoloPlayPanel), nullptr);
-    EXPECT_NE(manager->GetPanel(UIEnums::UISoloLevelPanel), nullptr) << "the list stays underneath";
-    EXPECT_FLOAT_EQ(AudioController::GetInstance()->bgAudioSource->Volume(), 0.5f);
-    int controllers = 0;
-    for (auto& root : engine().Roots()) controllers += root->IsAlive() && root->GetName() == "GameCtrl";
-    EXPECT_EQ(controllers, 1) << "each start replaces the controller";
-    EXPECT_EQ(SoloGame::Inst()->levelId, 2) << "the controller outlives the screen";
-}
-
-TEST_F(SoloFlowTest, AContinuePressedAtOnceOpensTheNextQuestion) {
-    SoloGame::StartGame(1);
-    UISoloPlayPanel* play = Play();
-    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
-    RunFor(0.42);  // the card is up far enough to be pressed, within the level's first second
-    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
-    play = Play();
-    EXPECT_EQ(play->R_Ctrl_PoemComp->mTitleText->text, "(2) 春晓");
-    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardHidden);
-}
-
-TEST_F(SoloFlowTest, TryingAgainAtOnceDropsTheWaitingTrickResult) {
-    SoloGame::StartGame(1);
-    UISoloPlayPanel* play = Play();
-    RunFor(10.2);
-    ASSERT_TRUE(Click(Choice(play, false)->gameObject()));
-    RunFor(0.42);
-    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
-    play = Play();
-    RunFor(0.5);
-    EXPECT_FALSE(play->R_Trick_ResultAnim->resultFaild->ActiveSelf())
-        << "no fail stamp over the new question";
-    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardHidden);
-}
-
-TEST_F(SoloFlowTest, NextLevelIsTheOneAfterTheReplayedLevel) {
-    Clear({1, 2, 3, 4, 5, 6, 7});
-    SoloGame::StartGame(2);
-    UISoloPlayPanel* play = Play();
-    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
-    RunFor(0.7);
-    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
-    Play();
-    EXPECT_EQ(SoloGame::Inst()->levelId, 3);
-}
-
-TEST_F(SoloFlowTest, ThePlayButtonStartsTheNextPlayableLevelOrSaysAllIsCleared) {
-    Clear({1, 2, 3});
-    UISoloLevelPanel* list = OpenList();
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(Click(list->R_Play_CommonButton->gameObject()));
-    ASSERT_NE(Play(), nullptr);
-    EXPECT_EQ(SoloGame::Inst()->levelId, 4);
-    Clear({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-    SoloGame::ContinueGame();
-    EXPECT_TRUE(PumpUntil(engine(), [this] { return SomeTextReads("恭喜！你已通关全部关卡"); }));
-    EXPECT_EQ(SoloGame::Inst()->levelId, 4);
-}
-
 TEST_F(SoloFlowTest, AnAnswerAfter75Point9SecondsCounts75) {
     SoloGame::StartGame(3);
     UISoloPlayPanel* play = Play();
@@ -203,6 +89,19 @@ TEST_F(SoloFlowTest, LevelTwelveShowsItsNumberBeforeTheTitle) {
     UISoloPlayPanel* play = Play();
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->R_Ctrl_PoemComp->mTitleText->text, "(12) 登鹳雀楼");
+}
+
+TEST_F(SoloFlowTest, EveryStartIsTrackedOnceWithItsLevelAndLanguage) {
+    RecordingAnalyst* analyst = RecordingAnalyst::Install();
+    std::string lang = AppConfig::Inst()->Lang;
+    SoloGame::StartGame(3);
+    ASSERT_NE(Play(), nullptr);
+    SoloGame::StartGame(99);  // missing: still tracked
+    SoloGame::TryAgain();
+    Frames(2);
+    EXPECT_EQ(analyst->events,
+              (std::vector<std::string>{"SoloGameStart_3_" + lang, "SoloGameStart_99_" + lang,
+                                        "SoloGameStart_99_" + lang}));
 }
 
 TEST_F(SoloFlowTest, AMissingLevelLogsAndOpensNothing) {
@@ -267,6 +166,130 @@ TEST_F(SoloFlowTest, ARightAnswerRefreshesTheListUnderneath) {
     EXPECT_EQ(list->nextLevelId, 2);
     EXPECT_FALSE(Cell(list, 2)->mLock->ActiveSelf());
     EXPECT_EQ(Cell(list, 1)->mUseTimeText->text, "用时 0 秒");
+}
+
+/// The same flow drawn offscreen, for the pictures of the level list, a question and the result card.
+class SoloPicturesTest : public OffscreenScreenFixture<SoloFlowTest> {
+protected:
+    void Picture(const char* name) {
+        host_->RenderFrame();
+        Save(name);
+    }
+};
+
+TEST_F(SoloPicturesTest, OneLevelPlayedThroughTheScreens) {
+    Clear({1, 2, 3});
+    record().dataDict.erase(1);  // level 1 to play again, 2 and 3 cleared with their times
+    UISoloLevelPanel* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    RunFor(0.4);
+    Picture("solo-level-list.png");
+
+    PoemLevelItem* first = Cell(list, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(Click(first->gameObject()));
+    UISoloPlayPanel* play = Play();
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(SoloGame::Inst(), nullptr);
+    EXPECT_EQ(SoloGame::Inst()->levelId, 1);
+    EXPECT_EQ(play->R_Ctrl_PoemComp->mTitleText->text, "(1) 静夜思");
+    EXPECT_FLOAT_EQ(AudioController::GetInstance()->bgAudioSource->Volume(), 0.2f)
+        << "the quieter play music";
+    RunFor(3.4);
+    EXPECT_EQ(play->R_UseTime_Text->text, "00:03");
+    Picture("solo-question.png");
+
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    RunFor(0.7);
+    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardShown);
+    EXPECT_FALSE(play->R_UseTime_Text->GetGameObject().ActiveSelf());
+    EXPECT_EQ(play->R_Ctrl_SoloResultComp->mTimeText->text, "本关用时 3 秒");
+    ASSERT_NE(record().GetLevel(1), nullptr);
+    EXPECT_EQ(record().GetLevel(1)->duration, 3);
+    EXPECT_FALSE(play->R_Trick_ResultAnim->resultFaild->ActiveSelf());
+    Picture("solo-result-right.png");
+
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
+    play = Play();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(SoloGame::Inst()->levelId, 2);
+    EXPECT_EQ(play->R_Ctrl_PoemComp->mTitleText->text, "(2) 春晓");
+    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardHidden);
+    EXPECT_TRUE(play->R_UseTime_Text->GetGameObject().ActiveSelf());
+
+    // A wrong answer after the trick mark: the card offers another try, and the fail stamp follows.
+    RunFor(10.2);
+    Picture("solo-trick-mark.png");
+    ASSERT_TRUE(Click(Choice(play, false)->gameObject()));
+    RunFor(0.7);
+    EXPECT_EQ(play->R_Ctrl_SoloResultComp->continueBtn->mLabel->text, "再试一次");
+    EXPECT_TRUE(play->R_Trick_ResultAnim->resultFaild->ActiveSelf());
+    EXPECT_EQ(record().GetLevel(2)->duration, 12) << "a wrong answer keeps the earlier time";
+    Picture("solo-result-wrong.png");
+
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
+    play = Play();
+    EXPECT_EQ(SoloGame::Inst()->levelId, 2) << "try again replays the level";
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    RunFor(0.7);
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->quitBtn->gameObject()));
+    RunFor(0.5);
+    EXPECT_EQ(manager->GetPanel(UIEnums::UISoloPlayPanel), nullptr);
+    EXPECT_NE(manager->GetPanel(UIEnums::UISoloLevelPanel), nullptr) << "the list stays underneath";
+    EXPECT_FLOAT_EQ(AudioController::GetInstance()->bgAudioSource->Volume(), 0.5f);
+    int controllers = 0;
+    for (auto& root : engine().Roots()) controllers += root->IsAlive() && root->GetName() == "GameCtrl";
+    EXPECT_EQ(controllers, 1) << "each start replaces the controller";
+    EXPECT_EQ(SoloGame::Inst()->levelId, 2) << "the controller outlives the screen";
+}
+
+TEST_F(SoloFlowTest, AContinuePressedAtOnceOpensTheNextQuestion) {
+    SoloGame::StartGame(1);
+    UISoloPlayPanel* play = Play();
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    RunFor(0.42);  // the card is up far enough to be pressed, within the level's first second
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
+    play = Play();
+    EXPECT_EQ(play->R_Ctrl_PoemComp->mTitleText->text, "(2) 春晓");
+    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardHidden);
+}
+
+TEST_F(SoloFlowTest, TryingAgainAtOnceDropsTheWaitingTrickResult) {
+    SoloGame::StartGame(1);
+    UISoloPlayPanel* play = Play();
+    RunFor(10.2);
+    ASSERT_TRUE(Click(Choice(play, false)->gameObject()));
+    RunFor(0.42);
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
+    play = Play();
+    RunFor(0.5);
+    EXPECT_FALSE(play->R_Trick_ResultAnim->resultFaild->ActiveSelf())
+        << "no fail stamp over the new question";
+    EXPECT_EQ(CardPos(play), UISoloPlayPanel::kCardHidden);
+}
+
+TEST_F(SoloFlowTest, NextLevelIsTheOneAfterTheReplayedLevel) {
+    Clear({1, 2, 3, 4, 5, 6, 7});
+    SoloGame::StartGame(2);
+    UISoloPlayPanel* play = Play();
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    RunFor(0.7);
+    ASSERT_TRUE(Click(play->R_Ctrl_SoloResultComp->continueBtn->gameObject()));
+    Play();
+    EXPECT_EQ(SoloGame::Inst()->levelId, 3);
+}
+
+TEST_F(SoloFlowTest, ThePlayButtonStartsTheNextPlayableLevelOrSaysAllIsCleared) {
+    Clear({1, 2, 3});
+    UISoloLevelPanel* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Click(list->R_Play_CommonButton->gameObject()));
+    ASSERT_NE(Play(), nullptr);
+    EXPECT_EQ(SoloGame::Inst()->levelId, 4);
+    Clear({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    SoloGame::ContinueGame();
+    EXPECT_TRUE(PumpUntil(engine(), [this] { return SomeTextReads("恭喜！你已通关全部关卡"); }));
+    EXPECT_EQ(SoloGame::Inst()->levelId, 4);
 }
 
 }  // namespace

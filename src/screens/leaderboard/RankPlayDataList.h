@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "framework/ui/UIWidget.h"
+#include "framework/ui/VeyInfiniteScroll.h"
+#include "game/RankData.h"
+#include "screens/leaderboard/RankItem.h"
+
+/// The rank-score tab: places 1 to 3 in fixed rows, the player's own row, and the rest in a recycling list.
+class RankPlayDataList : public UIWidget {
+public:
+    eng::Ref<RankItem> R_No1_RankItem;
+    eng::Ref<RankItem> R_No2_RankItem;
+    eng::Ref<RankItem> R_No3_RankItem;
+    eng::Ref<RankItem> R_Me_RankItem;
+    eng::Ref<VeyInfiniteScroll> R_RankList_VeyInfiniteScroll;
+
+    /// The entries from place 4 on; none until filled.
+    std::optional<std::vector<RankData>> rankList;
+    /// The widget fills itself once in its life.
+    bool dataSeted = false;
+
+    /// Fills the rows from the leaderboard store (once).
+    void ShowData();
+    /// Hands the number of scroll entries to the list.
+    void SetList();
+    /// Fills one recycled cell.
+    void OnFill(int index, eng::GameObject* cell);
+
+protected:
+    void OnInitCompos() override;
+};

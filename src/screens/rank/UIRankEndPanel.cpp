@@ -1,0 +1,100 @@
+#include "screens/rank/UIRankEndPanel.h"
+
+#include "data/config/TitleConfigTable.h"
+#include "data/config/Utils.h"
+#include "data/model/GameModels.h"
+#include "engine/core/Log.h"
+#include "framework/core/EventID.h"
+#include "framework/services/AudioController.h"
+#include "framework/ui/UIEnums.h"
+#include "framework/ui/UIManager.h"
+#include "game/RankGame.h"
+#include "screens/leaderboard/UIRankPanelData.h"
+#include "screens/rank/TitleProgress.h"
+#include "screens/rank/UIRankEndQuitMsgPanelData.h"
+
+namespace {
+
+void PlaySound(EnAudioType type) {
+    if (auto* audio = AudioController::GetInstance()) audio->PlayAudio(type);
+}
+
+RankGameData& Record() {
+    return *GameModels::Inst()->gamesData->rankGameData;
+}
+
+/// The live controller's outcome, or the last one kept after it ended.
+RankGameOutcome Outcome() {
+    if (RankGame* game = RankGame::Inst.Get()) return {game->isRight, game->levelScore, game->powerReward};
+    return RankGame::lastOutcome;
+}
+
+void SetLabel(CommonButton* button, const std::string& text) {
+    if (button && button->mLabel.Get()) button->mLabel->text = text;
+}
+
+}  // namespace
+
+void UIRankEndPanel::OnAfterInitCompos() {
+    if (auto* rank = R_Rank_Button.Get())
+        rank->onClick.AddListener([] {
+            auto data = std::make_shared<UIRankPanelData>();
+            data->mode = GameMode::Rank;
+            UIManager::OpenPanel(UIEnums::UIRankPanel, 1, data);
+            PlaySound(Click);
+        });
+    if (auto* quit = R_Quit_CommonButton.Get())
+        quit->onClick.AddListener([] {
+            auto data = std::make_shared<UIRankEndQuitMsgPanelData>();
+            data->onQuitCallback = [] { RankGame::ExitGame(); };
+            data->onContinuePlayCallback = [] { RankGame::ContinueGame(false); };
+            UIManager::OpenPanel(UIEnums::UIRankEndQuitMsgPanel, 1, data);
+            PlaySound(Click);
+        });
+    if (auto* next = R_Continue_CommonButton.Get())
+        next->onClick.AddListener([] {
+            RankGame::ContinueGame(false);
+            PlaySound(Click);
+        });
+    RegisterEvent(EventID::OnRankPlayGameEndDataReceived);
+}
+
+void UIRankEndPanel::OnOpen() {
+    PlaySound(Outcome().levelScore != 0 ? RankEnd : SoloLose);
+    OnRefreshUI();
+}
+
+void UIRankEndPanel::OnRefreshUI() {
+    RankGameOutcome outcome = Outcome();
+    int total = Record().maxScore;
+    if (auto* t = R_MaxScore_Text.Get()) t->text = std::to_string(total);
+    if (auto* t = R_LevelScore_Text.Get()) {
+        t->text = eng::Log::Format("+{0}", outcome.levelScore);
+        t->color = outcome.levelScore > 0 ? hasScoreColor : noScoreColor;
+    }
+    if (auto* t = R_PowerAdd_Text.Get()) {
+        t->GetGameObject().SetActive(outcome.powerReward > 0);
+        t->text = eng::Log::Format("+{0}", outcome.powerReward);
+    }
+    std::string nextTitle;
+    int nextScore = -1;
+    std::string title = TitleConfigTable::Inst()->GetTitleAndNext(total, nextTitle, nextScore);
+    if (auto* t = R_Title_Text.Get()) t->text = title;
+    TitleProgress::Show(total, nextTitle, nextScore, R_NextTitle_Text.Get(), R_Stars_TitleStarComp.Get());
+    ShowPosition();
+    SetLabel(R_Continue_CommonButton.Get(), Utils::GetLanguage(Record().lastGameIsDead() ? 10020 : 10016));
+    SetLabel(R_Quit_CommonButton.Get(), Utils::GetLanguage(10015));
+}
+
+void UIRankEndPanel::ShowPosition() {
+    int position = Record().realTimeRank;
+    bool known = position >= 0;
+    if (auto* loading = R_RankLoading.Get()) loading->SetActive(!known);
+    if (auto* t = R_Rank_Text.Get())
+        t->text = known ? eng::Log::Format(Utils::GetLanguage(10018), position)
+                        : eng::Log::Format(Utils::GetLanguage(10018), std::string());
+}
+
+void UIRankEndPanel::OnEvent(int, VeyEventParam*) {
+    ShowPosition();
+}
