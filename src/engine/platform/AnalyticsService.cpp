@@ -3,6 +3,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -119,7 +120,22 @@ std::filesystem::path AnalyticsService::SessionFile() const {
     return active_ ? file_ : std::filesystem::path();
 }
 
+void AnalyticsService::RemoveOldSessions() const {
+    // Names start with the session's start time, so their order is the order of the sessions.
+    std::error_code ec;
+    std::vector<std::filesystem::path> sessions;
+    for (auto& entry : std::filesystem::directory_iterator(file_.parent_path(), ec)) {
+        auto name = entry.path().filename().string();
+        if (name.starts_with("session-") && name.ends_with(".jsonl") && entry.path() != file_)
+            sessions.push_back(entry.path());
+    }
+    if (sessions.size() < kKeptSessions) return;
+    std::sort(sessions.begin(), sessions.end());
+    for (size_t i = 0; i + kKeptSessions - 1 < sessions.size(); ++i) std::filesystem::remove(sessions[i], ec);
+}
+
 void AnalyticsService::Worker() {
+    RemoveOldSessions();
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait_for(lock, kFlushInterval,

@@ -13,6 +13,7 @@ namespace eng {
 /// (time, session, profile, channel, name) becomes one JSON line in the session's own file under
 /// <data folder>/analytics/. Events are buffered and written by a worker thread, never in the frame; End()
 /// writes what is left. A file that cannot be written costs one warning per session; the events are dropped.
+/// Only the newest kKeptSessions session files are kept.
 class AnalyticsService {
 public:
     /// The process's service.
@@ -42,9 +43,12 @@ public:
     /// Buffered events are written after this long, or sooner when this many gather.
     static constexpr std::chrono::milliseconds kFlushInterval{2000};
     static constexpr size_t kFlushCount = 64;
+    /// Session files kept in the folder; older ones are removed when a session starts.
+    static constexpr size_t kKeptSessions = 20;
 
 private:
     void Worker();
+    void RemoveOldSessions() const;
     void WriteOut(std::vector<std::string>& lines);
     void Stop();
 

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -110,6 +111,27 @@ TEST_F(AnalyticsServiceTest, NamesThatAreNotUtf8AreWrittenAsValidJson) {
     auto lines = ReadLines(it->path());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["name"].get<std::string>().substr(0, 3), "Bad");
+}
+
+TEST_F(AnalyticsServiceTest, OnlyTheNewestSessionsAreKept) {
+    auto folder = dataDir() / "analytics";
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 25; ++i)
+        std::ofstream(folder / fmt::format("session-20260101-0000{:02}-old.jsonl", i)) << "{}\n";
+    std::ofstream(folder / "notes.txt") << "not a session";
+    service.Start("app", "Android");
+    service.SendEvent("New");
+    service.End();
+    size_t sessions = 0;
+    bool oldestKept = false;
+    for (auto& f : std::filesystem::directory_iterator(folder)) {
+        auto name = f.path().filename().string();
+        sessions += name.starts_with("session-");
+        oldestKept |= name == "session-20260101-000000-old.jsonl";
+    }
+    EXPECT_EQ(sessions, eng::AnalyticsService::kKeptSessions) << "the new one among them";
+    EXPECT_FALSE(oldestKept);
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "framework/services/RewardedADS.h"
 #include "framework/services/VeyAnalyst.h"
 #include "support/RecordingAnalyst.h"
+#include "support/ShortVideos.h"
 #include "support/TempAssetRoot.h"
 #include "support/UiSceneFixture.h"
 
@@ -32,12 +33,7 @@ protected:
             "AdGameIdAndroidEn":"and-en","AdGameIdiOSEn":"ios-en"})");
         WriteConfig("zh");
         DataConfig::Reset();
-        eng::RewardedVideoSettings s;
-        s.initializeSeconds = 0.1;
-        s.loadSeconds = 0.1;
-        s.videoSeconds = 1.0;
-        s.finishedSeconds = 0.5;
-        eng::RewardedVideoService::SetDefaultSettings(s);
+        eng::RewardedVideoService::SetDefaultSettings(ShortVideos());
         analyst = RecordingAnalyst::Install(&order);
     }
     void TearDown() override {

@@ -1,19 +1,23 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "data/config/ConfigLanguage.h"
 #include "data/config/GameConfigTables.h"
 #include "data/model/GameModels.h"
 #include "engine/core/Platform.h"
 #include "engine/platform/RewardedVideoService.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/services/VeyAD.h"
+#include "screens/store/StoreAdItem.h"
 #include "support/AwaitTask.h"
 #include "support/RecordingAnalyst.h"
 #include "support/ScreenFixture.h"
+#include "support/ShortVideos.h"
 #include "support/StandIn.h"
 
-/// The first scene with the shipped tables in Chinese, the player's models, short scripted rewarded videos,
+/// The first scene with the shipped tables in Chinese, the player's models, short rewarded videos,
 /// recorded analytics and the stand-in back end (the item uploads go there).
 class StoreScreenFixture : public ScreenFixture {
 protected:
@@ -21,12 +25,7 @@ protected:
         ScreenFixture::SetUp();
         standIn_.emplace();
         ConfigLanguage::SetOverride("zh");
-        eng::RewardedVideoSettings s;
-        s.initializeSeconds = 0.05;
-        s.loadSeconds = 0.05;
-        s.videoSeconds = 1.0;
-        s.finishedSeconds = 0.3;
-        eng::RewardedVideoService::SetDefaultSettings(s);
+        eng::RewardedVideoService::SetDefaultSettings(ShortVideos());
         ASSERT_TRUE(StepUntilDone(engine(), GameConfigTables::InitTables()));
         analyst = RecordingAnalyst::Install();
         models = GameModels::Inst();
@@ -49,11 +48,23 @@ protected:
     /// Runs until the ad service is initialised and its first video is loaded.
     void AdsReady() {
         VeyAD::Inst();
-        RunFor(0.2);
+        RunFor(0.3);
     }
-    /// Runs until every sprite load asked for so far has arrived.
-    void PumpSprites() {
-        for (int i = 0; i < 20; ++i) Frames(1);
+    /// Runs until every one of the images shows a sprite (they load on a worker); false after about two
+    /// seconds.
+    bool PumpSprites(const std::vector<eng::Image*>& images) {
+        return PumpUntil(engine(), [&] {
+            for (auto* image : images)
+                if (!image->sprite) return false;
+            return true;
+        });
+    }
+    /// The pack icons of a store.
+    static std::vector<eng::Image*> PackIcons(const std::vector<eng::Ref<StoreAdItem>>& items) {
+        std::vector<eng::Image*> out;
+        for (auto& item : items)
+            if (item.Get()) out.push_back(item->mIcon.Get());
+        return out;
     }
 
     /// Whether a live text anywhere on screen shows exactly this.

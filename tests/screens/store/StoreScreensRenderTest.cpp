@@ -24,7 +24,7 @@ protected:
         models->fortuneStoreData->OnAdComplete(3);
         models->fortuneStoreData->OnAdComplete(3);
         auto* store = Open<UIFortuneStorePanel>(UIEnums::UIFortuneStorePanel);
-        PumpSprites();
+        EXPECT_TRUE(PumpSprites(PackIcons(store->storeAdItemList)));
         RunFor(0.4);
         return store;
     }
@@ -56,7 +56,7 @@ TEST_F(StoreScreensRenderTest, ItemLackingDialogSitsOverTheScreenBelow) {
     data->itemId = ItemId::LIFE;
     auto* dialog = Open<UILowPropertyMsgPanel>(UIEnums::UILowPropertyMsgPanel, data);
     ASSERT_NE(dialog, nullptr);
-    PumpSprites();
+    EXPECT_TRUE(PumpSprites({dialog->R_PropertyIcon_Image.Get()}));
     RunFor(0.3);
     host_->RenderFrame();
     EXPECT_TRUE(Near(PixelIn(dialog->R_GetFree_CommonButton->GetGameObject().Find("Face"), 0.9f, 0.5f),

@@ -62,8 +62,7 @@ TEST_F(UIFortuneStorePanelTest, ListsEveryPackWithItsRewardProgressAndTheThreeAm
     EXPECT_EQ(store->R_Refresh_PropertyItem->mText->GetText(), amount(ItemId::REFRESH));
     EXPECT_EQ(store->R_Relive_PropertyItem->mText->GetText(), amount(ItemId::LIFE));
 
-    PumpSprites();
-    ASSERT_TRUE(ItemOf(store, 2)->mIcon->sprite);
+    ASSERT_TRUE(PumpSprites(PackIcons(store->storeAdItemList)));
     EXPECT_EQ(ItemOf(store, 2)->mIcon->sprite->address, "Icon/refresh");
 
     // A negative amount reads "---"; the badges follow every inventory change.
@@ -88,7 +87,7 @@ TEST_F(UIFortuneStorePanelTest, APackOfThreeAdsGoesFromTwoToThreeAndBackToZeroOn
     EXPECT_TRUE(Ready(pack));
     EXPECT_EQ(Heard("Audio/Click"), 1);
 
-    RunFor(0.5);  // the video's end card goes
+    RunFor(0.6);  // the video's end card goes
     ASSERT_TRUE(eng::UiAutomation::Click(pack->getButton->gameObject()));
     Frames(3);
     EXPECT_EQ(pack->mAdContent->GetText(), "已观看 0/3");

@@ -45,8 +45,7 @@ TEST_F(UILowPropertyMsgPanelTest, ShowsTheMessageTheItemAndHowManyAreHeld) {
     EXPECT_EQ(dialog->R_Remaining_Text->GetText(), "当前拥有：" + std::to_string(held));
     EXPECT_EQ(dialog->R_Store_CommonButton->mLabel->GetText(), "去福利商店");
     EXPECT_EQ(dialog->R_GetFree_CommonButton->mLabel->GetText(), "看视频免费使用");
-    PumpSprites();
-    ASSERT_TRUE(dialog->R_PropertyIcon_Image->sprite);
+    ASSERT_TRUE(PumpSprites({dialog->R_PropertyIcon_Image.Get()}));
     EXPECT_EQ(dialog->R_PropertyIcon_Image->sprite->address, "Icon/life");
     EXPECT_NE(dialog->R_Ad, nullptr);
 }
