@@ -14,7 +14,15 @@
 #include "engine/ui/UiAutomation.h"
 #include "framework/core/NetDataModels.h"
 #include "framework/ui/UIEnums.h"
+#include "game/RankGame.h"
 #include "screens/ScreenComponentTypes.h"
+#include "screens/home/UIMainPanel.h"
+#include "screens/poem/PoemComp.h"
+#include "screens/rank/UIRankEndPanel.h"
+#include "screens/rank/UIRankPlayPanel.h"
+#include "screens/solo/PoemLevelItem.h"
+#include "screens/solo/UISoloLevelPanel.h"
+#include "screens/solo/UISoloPlayPanel.h"
 #include "screens/start/Starter.h"
 #include "screens/start/UINewPlayerPanel.h"
 #include "screens/start/UIPrivacyPanel.h"
@@ -87,6 +95,19 @@ protected:
         EXPECT_EQ(manager->GetPanel(UIEnums::UILoadingPanel), nullptr);
     }
 
+    bool Press(eng::GameObject* obj) {
+        bool landed = UiAutomation::Click(obj);
+        Frames(2);
+        return landed;
+    }
+    /// Clicks the right choice of a question.
+    bool AnswerRight(PoemComp* poem) {
+        for (auto& item : poem->mSelectionGroup->items)
+            if (item.Get() && item->content == poem->questionLine) return Press(item->gameObject());
+        return false;
+    }
+    UIMainPanel* Main() { return dynamic_cast<UIMainPanel*>(manager->GetPanel(UIEnums::UIMainPanel)); }
+
     StandIn standIn;
     UIManager* manager = nullptr;
     std::unique_ptr<eng::LogCapture> log_;
@@ -158,6 +179,52 @@ TEST_F(StartupFlowTest, ANewFolderOfAKnownDeviceRestoresItsRecordsWithoutNaming)
     NetUserInfo stored;
     EXPECT_TRUE(stored.LoadFromLocal());
     EXPECT_EQ(stored.name, "李清照");
+}
+
+TEST_F(StartupFlowTest, FromTheMainScreenASoloLevelAndARankGameArePlayedToTheirResult) {
+    TempDir device("device_d");
+    Start(device.Path());
+    RegisterNewDevice("白居易");
+
+    // A solo level: the list, the first level, the right answer, the result card.
+    ASSERT_TRUE(Press(Main()->R_SoloPlay_CommonButton->gameObject()));
+    auto* list = WaitPanel<UISoloLevelPanel>(UIEnums::UISoloLevelPanel);
+    ASSERT_NE(list, nullptr);
+    PoemLevelItem* first = nullptr;
+    PumpUntil(engine(), [&] {
+        for (auto& [index, cell] : list->R_LevelList_VeyInfiniteScroll->renderedItemIndexDict)
+            if (auto* item = cell->gameObject()->GetComponent<PoemLevelItem>(); item && item->level == 1)
+                first = item;
+        return first != nullptr;
+    });
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(Press(first->gameObject()));
+    auto* solo = WaitPanel<UISoloPlayPanel>(UIEnums::UISoloPlayPanel);
+    ASSERT_NE(solo, nullptr);
+    RunFor(0.5);
+    ASSERT_TRUE(AnswerRight(solo->R_Ctrl_PoemComp.Get()));
+    EXPECT_TRUE(
+        PumpUntil(engine(), [&] { return GameModels::Inst()->gamesData->soloGameData->GetLevel(1); }));
+    RunFor(1.0);
+    EXPECT_TRUE(solo->R_Ctrl_SoloResultComp->GetGameObject().ActiveInHierarchy());
+    manager->CloseUI(UIEnums::UISoloPlayPanel);
+    manager->CloseUI(UIEnums::UISoloLevelPanel);
+    RunFor(0.5);
+
+    // A rank game: its price is paid, the right answer is scored, the result screen follows.
+    int energy = GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER);
+    ASSERT_TRUE(Press(Main()->R_RankPlay_CommonButton->gameObject()));
+    auto* rank = WaitPanel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel);
+    ASSERT_NE(rank, nullptr);
+    EXPECT_EQ(GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER), energy - 5);
+    PumpUntil(engine(), [&] {
+        return RankGame::Inst.Get() && rank->R_Poem_PoemComp->data == RankGame::Inst->poemWrapper;
+    });
+    RunFor(0.5);
+    ASSERT_TRUE(AnswerRight(rank->R_Poem_PoemComp.Get()));
+    auto* result = WaitPanel<UIRankEndPanel>(UIEnums::UIRankEndPanel);
+    ASSERT_NE(result, nullptr);
+    EXPECT_GT(GameModels::Inst()->gamesData->rankGameData->maxScore, 0);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "screens/home/HomeActions.h"
 
+#include <memory>
+
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UIManager.h"
+#include "game/RankGame.h"
+#include "screens/leaderboard/UIRankPanelData.h"
 
 void HomeActions::EnterRank() {
-    UIManager::OpenPanel(UIEnums::UIRankPlayPanel, 1);
+    RankGame::ContinueGame(true);
 }
 
 void HomeActions::EnterMatch() {
@@ -12,5 +16,7 @@ void HomeActions::EnterMatch() {
 }
 
 void HomeActions::OpenLeaderboards() {
-    UIManager::OpenPanel(UIEnums::UIRankPanel, 1);
+    auto data = std::make_shared<UIRankPanelData>();
+    data->mode = GameMode::Rank;
+    UIManager::OpenPanel(UIEnums::UIRankPanel, 1, data);
 }

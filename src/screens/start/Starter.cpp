@@ -23,6 +23,7 @@
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UIManager.h"
 #include "game/BaseGame.h"
+#include "game/HeadIconConfig.h"
 #include "screens/common/UIMessagePanelData.h"
 #include "screens/start/UIPrivacyPanel.h"
 
@@ -59,6 +60,7 @@ eng::Task<void> Starter::RunStart() {
     if (!loaded || !self) co_return;
     eng::Log::Info("数据表加载完成");
     self->Setp_VersionInfo().Observe();
+    HeadIconConfig::LoadTextures().Observe();
 }
 
 eng::Task<void> Starter::Setp_VersionInfo() {
