@@ -64,19 +64,15 @@ bool OpenView(const eng::LaunchOptions& options, View& view, std::string& error)
     return view.host != nullptr;
 }
 
-/// The first scene: the UI root with the panel manager and its layer roots, and the audio object.
+/// The first scene: the UI root with the panel manager and its layer roots, the audio object, and the
+/// start-up object, which has the engine driver bring the framework up and then leads the game from the
+/// loading cover to the main screen.
 void ShowFirstScene() {
     ScreenComponentTypes::RegisterAll();  // layouts may place the framework's controls, lists and the screens
     try {
         eng::LayoutLoader::InstantiateNow("Scenes/Main");
     } catch (const std::exception& e) {
         eng::Log::Error("The first scene cannot be built: {0}", e.what());
-    }
-    // Until the start-up flow opens the game's screens, the UI sample is what there is to see.
-    try {
-        eng::LayoutLoader::InstantiateNow("UI/UISample");
-    } catch (const std::exception& e) {
-        eng::Log::Error("The sample screen cannot be shown: {0}", e.what());
     }
 }
 
@@ -94,8 +90,8 @@ int ReportRun(const eng::Engine& engine, const View& view, const eng::LaunchOpti
         return 1;
     }
     if (view.options.device == "null")
-        std::printf("poemquiz: ran %ld frames headless on %s; the start-up flow is not built yet.\n",
-                    engine.GetTime().frameCount, eng::Platform::Name(options.platform).c_str());
+        std::printf("poemquiz: ran %ld frames headless on %s.\n", engine.GetTime().frameCount,
+                    eng::Platform::Name(options.platform).c_str());
     return 0;
 }
 
@@ -121,9 +117,8 @@ int main(int argc, char** argv) {
     long frames = options->FramesToRun(view.options.device == "window");
     if (!view.screenshot.empty()) view.host->RequestScreenshot(view.screenshot, frames, true);
 
-    // The framework comes up through the engine driver, which hands over to the first scene in the same
-    // frame.
-    if (!VeyEngineDriver::Inst()->InitEngine(ShowFirstScene)) {
+    ShowFirstScene();
+    if (!VeyEngineDriver::Inst()->EngineInited()) {
         std::fprintf(stderr, "poemquiz: the framework cannot start (no build configuration for %s)\n",
                      eng::Platform::Name(options->platform).c_str());
         view.host.reset();
