@@ -10,6 +10,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -128,17 +129,43 @@ std::vector<Binding> Bindings(const Json& doc, const std::string& screenType) {
     return names;
 }
 
+/// An object as the loader builds it: one that includes a reusable piece ({"layout": "UI/Widgets/X"})
+/// carries the piece root's components and children first, then its own.
+Json Expanded(const Json& object, const fs::path& assets, int depth = 0) {
+    if (!object.is_object() || !object.contains("layout") || !object["layout"].is_string()) return object;
+    std::string address = object["layout"].get<std::string>();
+    if (depth > 16) throw std::runtime_error("pieces nest too deep at " + address);
+    fs::path file = assets / (address + ".json");
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        throw std::runtime_error("the piece " + address + " is not under " + assets.string());
+    Json doc = Json::parse(ReadFile(file), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("root") || !doc["root"].is_object())
+        throw std::runtime_error(file.string() + ": not a layout (a JSON object with a \"root\" object)");
+    Json piece = Expanded(doc["root"], assets, depth + 1);
+    Json out = object;
+    out.erase("layout");
+    for (const char* key : {"components", "children"}) {
+        Json merged = Json::array();
+        for (const Json* from : std::initializer_list<const Json*>{&piece, &object})
+            if (from->contains(key) && (*from)[key].is_array())
+                for (auto& item : (*from)[key]) merged.push_back(item);
+        out[key] = std::move(merged);
+    }
+    return out;
+}
+
 /// The object a path names from the root ("A/B", "@n" for the n-th child, "" or "." for the root).
-const Json* FindObject(const Json& root, std::string_view path) {
-    const Json* cur = &root;
-    while (cur && !path.empty()) {
+std::optional<Json> FindObject(const Json& root, std::string_view path, const fs::path& assets) {
+    Json cur = Expanded(root, assets);
+    while (!path.empty()) {
         auto slash = path.find('/');
         std::string part(path.substr(0, slash));
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (part.empty() || part == ".") continue;
         const Json* next = nullptr;
-        if (cur->contains("children") && (*cur)["children"].is_array()) {
-            const Json& kids = (*cur)["children"];
+        if (cur.contains("children") && cur["children"].is_array()) {
+            const Json& kids = cur["children"];
             if (part.size() > 1 && part[0] == '@' &&
                 std::all_of(part.begin() + 1, part.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
                 size_t index = std::stoul(part.substr(1));
@@ -151,7 +178,9 @@ const Json* FindObject(const Json& root, std::string_view path) {
                     }
             }
         }
-        cur = next;
+        if (!next) return std::nullopt;
+        Json found = Expanded(*next, assets);
+        cur = std::move(found);
     }
     return cur;
 }
@@ -184,7 +213,8 @@ Generated Describe(const fs::path& layout, const Json& doc, const std::string& s
         for (char ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
                 fail("a binding name is a C++ identifier");
-        const Json* object = binding.path ? FindObject(doc["root"], *binding.path) : nullptr;
+        std::optional<Json> object;
+        if (binding.path) object = FindObject(doc["root"], *binding.path, layout.parent_path().parent_path());
         if (!object) fail("its path \"" + binding.path.value_or("") + "\" names no object of the layout");
         std::string rest = name.substr(2);
         auto cut = rest.rfind('_');
