@@ -59,6 +59,8 @@ eng::Task<void> Starter::RunStart() {
     }
     if (!loaded || !self) co_return;
     eng::Log::Info("数据表加载完成");
+    // The loading cover's static texts were set before the text table was there: show them now.
+    VeyEventManager::Inst()->SendEvent(EventID::OnLanguageSettingChanged);
     self->Setp_VersionInfo().Observe();
     HeadIconConfig::LoadTextures().Observe();
 }
