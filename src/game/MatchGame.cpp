@@ -23,6 +23,7 @@
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UILowPropertyMsgPanelData.h"
 #include "framework/ui/UIManager.h"
+#include "game/ItemLackingDialog.h"
 #include "game/MatchGameNetClient.h"
 #include "screens/match/UIReadyPanelData.h"
 
@@ -76,16 +77,7 @@ void MatchGame::BeginGame() {
 }
 
 void MatchGame::OnItemLacking(int itemId, int msgLanId) {
-    auto data = std::make_shared<UILowPropertyMsgPanelData>();
-    data->msg = Utils::GetLanguage(msgLanId);
-    data->itemId = itemId;
-    data->toStoreCallback = [] { UIManager::OpenPanel(UIEnums::UIFortuneStorePanel, 1); };
-    data->getFreeCallback = [] {
-        VeyAD::Inst()->ShowRewardedAd([](bool completed) {
-            if (completed) _ToMatching();
-        });
-    };
-    UIManager::OpenPanel(UIEnums::UILowPropertyMsgPanel, 1, data);
+    ItemLackingDialog::Open(itemId, msgLanId, [] { _ToMatching(); });
 }
 
 void MatchGame::_ToMatching() {
