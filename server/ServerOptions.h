@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "server/MatchService.h"
 
 namespace poemserver {
 
@@ -12,10 +15,17 @@ struct ServerOptions {
     std::string dbPath = ":memory:";  ///< SQLite file; ":memory:" keeps nothing after exit
     std::string rankServerUrl;        ///< empty: this server's own address
     std::string matchServerUrl;       ///< empty: ws:// of this server's "/match" path
-    std::string assetsDir;            ///< folder of remote assets served under /assets (empty: none)
+#ifdef POEM_SERVER_CONTENT_DIR
+    std::string contentDir = POEM_SERVER_CONTENT_DIR;  ///< built tables the match server deals from
+#else
+    std::string contentDir;  ///< built tables the match server deals from; empty: no match server
+#endif
+    MatchSettings match;          ///< pairing, robots and timing of the match server
+    std::string assetsDir;        ///< folder of remote assets served under /assets (empty: none)
+    size_t maxConnections = 900;  ///< open HTTP connections at most; more are refused at once
 
-    /// Parses --port N, --db PATH, --host ADDR, --assets-dir DIR; on a bad argument returns nothing and sets
-    /// error.
+    /// Parses --port N, --db PATH, --host ADDR, --content DIR, --assets-dir DIR, --max-connections N; on a
+    /// bad argument returns nothing and sets error.
     static std::optional<ServerOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
 };

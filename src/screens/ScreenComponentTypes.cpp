@@ -1,6 +1,7 @@
 #include "screens/ScreenComponentTypes.h"
 
 #include "framework/ui/FrameworkComponentTypes.h"
+#include "screens/MatchComponentTypes.h"
 #include "screens/RankScreenTypes.h"
 #include "screens/SoloComponentTypes.h"
 #include "screens/StartScreenTypes.h"
@@ -25,5 +26,6 @@ void ScreenComponentTypes::RegisterAll() {
     RankScreenTypes::RegisterAll();
     StoreComponentTypes::RegisterAll();
     SoloComponentTypes::RegisterAll();
+    MatchComponentTypes::RegisterAll();
     StartScreenTypes::RegisterAll();
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "devtools/DevComponentTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/LayoutFormat.h"
-#include "screens/ScreenComponentTypes.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     if (folders.empty()) folders.emplace_back(POEM_ASSET_DIR);
 
     eng::Engine engine;
-    ScreenComponentTypes::RegisterAll();
+    DevComponentTypes::RegisterAll();
     int failures = 0, changed = 0, files = 0;
     for (auto& folder : folders) {
         for (auto& path : eng::LayoutFormat::LayoutFiles(folder)) {

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
+#include "devtools/DevComponentTypes.h"
 #include "engine/ui/LayoutFormat.h"
 #include "engine/ui/LayoutLoader.h"
-#include "screens/ScreenComponentTypes.h"
 #include "support/UiSceneFixture.h"
 
 namespace {
@@ -16,7 +16,7 @@ class ShippedLayoutsTest : public UiSceneFixture {
 protected:
     void SetUp() override {
         UiSceneFixture::SetUp();
-        ScreenComponentTypes::RegisterAll();
+        DevComponentTypes::RegisterAll();  // the game's screens and the developer scenes
     }
     static std::string Read(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
