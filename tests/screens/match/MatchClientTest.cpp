@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <atomic>
 #include <mutex>
@@ -36,10 +37,10 @@ public:
                       outbox_.clear();
                       if (cut_) return;  // the socket closes without a close frame
                   }
-                  if (ws.next_layer().available() == 0) {
-                      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                      continue;
-                  }
+                  // Waits a little for a message; a closed or cut connection reads at once (and ends the
+                  // script).
+                  pollfd wait{ws.next_layer().native_handle(), POLLIN, 0};
+                  if (::poll(&wait, 1, 2) <= 0) continue;
                   boost::beast::flat_buffer buffer;
                   ws.read(buffer);
                   auto d = buffer.data();
