@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/FontStyle.h"
+#include "engine/ui/FontStyle.h"
 
 namespace eng {
 
