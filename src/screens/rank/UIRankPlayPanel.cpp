@@ -30,8 +30,7 @@ void UIRankPlayPanel::OnAfterInitCompos() {
 void UIRankPlayPanel::OnOpen() {
     // A refresh opens the screen again: a new question, choices open, no stamp.
     answered_ = false;
-    if (revealRoutine_) eng::Engine::Get().StopRoutine(revealRoutine_);
-    revealRoutine_ = 0;
+    revealRoutine_.Disconnect();
     R_Result_Animator->SetInteger("State", 0);
     R_Refresh_Button->interactable = true;
     OnRefreshUI();
@@ -77,7 +76,6 @@ eng::Routine UIRankPlayPanel::RevealThenResult() {
     co_await eng::WaitSeconds{kRevealDelay};
     R_Poem_PoemComp->ShowAnswer();
     co_await eng::WaitSeconds{kResultDelay};
-    revealRoutine_ = 0;
     UIManager::OpenPanel(UIEnums::UIRankEndPanel, 1);
 }
 
