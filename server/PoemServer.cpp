@@ -12,6 +12,8 @@
 #include "server/BackendService.h"
 #include "server/Database.h"
 #include "server/HttpServer.h"
+#include "server/MatchQuestions.h"
+#include "server/MatchService.h"
 #include "server/RankService.h"
 #include "server/Router.h"
 
@@ -25,6 +27,7 @@ struct PoemServer::Impl {
     Router router;
     std::unique_ptr<RankService> ranks;
     std::unique_ptr<BackendService> backend;
+    std::unique_ptr<MatchService> match;
     std::unique_ptr<AssetService> assets;
     std::unique_ptr<HttpServer> http;
     std::thread thread;
@@ -50,8 +53,20 @@ struct PoemServer::Impl {
         info.matchServer = options.matchServerUrl.empty()
                                ? "ws://" + hostPart + ":" + std::to_string(port) + "/match"
                                : options.matchServerUrl;
+        OpenMatch();
         started = true;
         return port;
+    }
+
+    void OpenMatch() {
+        if (options.contentDir.empty()) return;
+        try {
+            auto questions = std::make_shared<MatchQuestions>(options.contentDir);
+            match = std::make_unique<MatchService>(io, *db, std::move(questions), options.match);
+            match->Attach(*http, "/match");
+        } catch (const std::exception& e) {
+            eng::Log::Error("match server not started: {0}", e.what());
+        }
     }
 };
 
@@ -114,6 +129,9 @@ boost::asio::io_context& PoemServer::Io() {
 }
 Database& PoemServer::Db() {
     return *impl_->db;
+}
+MatchService* PoemServer::Match() {
+    return impl_->match.get();
 }
 RankService& PoemServer::Ranks() {
     return *impl_->ranks;

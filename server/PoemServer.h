@@ -16,6 +16,7 @@ class HttpServer;
 class Router;
 class BackendService;
 class RankService;
+class MatchService;
 
 /// The stand-in services in one process: the SQLite store, the services, their router and the HTTP
 /// front, run on one I/O thread. Handlers all run on that thread, so the store needs no locks.
@@ -43,6 +44,8 @@ public:
     /// The back end, for tests that look at what was stored (after Bind).
     BackendService& Backend();
     RankService& Ranks();
+    /// The match server (after Bind); none when its tables could not be read.
+    MatchService* Match();
     /// The SQLite store (after Bind).
     Database& Db();
     /// The HTTP front, its router and the I/O context every handler runs on (from construction).

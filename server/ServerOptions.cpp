@@ -8,7 +8,8 @@ namespace poemserver {
 
 std::string ServerOptions::Usage() {
     return "usage: poemserver [--port N (0: any free port)] [--db PATH (default :memory:)] [--host "
-           "127.0.0.1] [--assets-dir DIR (remote assets to serve)]";
+           "127.0.0.1] [--content DIR (built tables of the match server)] [--assets-dir DIR (remote "
+           "assets to serve)]";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -50,6 +51,10 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.host = *v;
+        } else if (arg == "--content") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            options.contentDir = *v;
         } else if (arg == "--assets-dir") {
             const std::string* v = value();
             if (!v) return std::nullopt;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "server/MatchService.h"
+
 namespace poemserver {
 
 /// How the stand-in is started.
@@ -12,10 +14,16 @@ struct ServerOptions {
     std::string dbPath = ":memory:";  ///< SQLite file; ":memory:" keeps nothing after exit
     std::string rankServerUrl;        ///< empty: this server's own address
     std::string matchServerUrl;       ///< empty: ws:// of this server's "/match" path
-    std::string assetsDir;            ///< folder of remote assets served under /assets (empty: none)
+#ifdef POEM_SERVER_CONTENT_DIR
+    std::string contentDir = POEM_SERVER_CONTENT_DIR;  ///< built tables the match server deals from
+#else
+    std::string contentDir;  ///< built tables the match server deals from; empty: no match server
+#endif
+    MatchSettings match;    ///< pairing, robots and timing of the match server
+    std::string assetsDir;  ///< folder of remote assets served under /assets (empty: none)
 
-    /// Parses --port N, --db PATH, --host ADDR, --assets-dir DIR; on a bad argument returns nothing and sets
-    /// error.
+    /// Parses --port N, --db PATH, --host ADDR, --content DIR, --assets-dir DIR; on a bad argument returns
+    /// nothing and sets error.
     static std::optional<ServerOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
 };

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/model/PoemLineRecord.h"
+
+class PoemConfigTable;
+class LevelConfigTable;
+class NickNameConfigTable;
+
+namespace poemserver {
+
+/// The shipped poem, level and nickname tables as the match server reads them, and the questions it
+/// deals from them: a level's poem, one hidden single line and four distinct choices.
+class MatchQuestions {
+public:
+    /// Reads ConfigBytes/PoemConfig, LevelConfig and NickNameConfig under the folder; throws
+    /// std::runtime_error naming the file when one is missing or damaged.
+    explicit MatchQuestions(const std::filesystem::path& contentDir);
+    ~MatchQuestions();
+
+    /// count questions of distinct levels (fewer when the tables cannot give them).
+    std::vector<PoemLineRecord> Deal(int count, std::mt19937& rng) const;
+    /// Seconds a level allows (10 for a level the table lacks).
+    int TimeOf(int levelId) const;
+    /// A robot's name drawn from the Chinese names (English ones when there are none).
+    std::string RobotName(std::mt19937& rng) const;
+
+private:
+    bool MakeQuestion(int levelId, std::mt19937& rng, PoemLineRecord& out) const;
+
+    std::unique_ptr<PoemConfigTable> poems_;
+    std::unique_ptr<LevelConfigTable> levels_;
+    std::unique_ptr<NickNameConfigTable> names_;
+};
+
+}  // namespace poemserver

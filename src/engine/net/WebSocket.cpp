@@ -1,0 +1,410 @@
+#include "engine/net/WebSocket.h"
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <thread>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+/// The parts of a ws:// or wss:// address.
+struct Address {
+    bool secure = false;
+    std::string host;
+    std::string port;
+    std::string target;
+};
+
+std::optional<Address> ParseUrl(const std::string& url, std::string& error) {
+    Address a;
+    std::string rest;
+    if (url.rfind("ws://", 0) == 0) {
+        rest = url.substr(5);
+    } else if (url.rfind("wss://", 0) == 0) {
+        a.secure = true;
+        rest = url.substr(6);
+    } else {
+        error = "not a ws:// or wss:// address: " + url;
+        return std::nullopt;
+    }
+    size_t slash = rest.find_first_of("/?");
+    std::string authority = rest.substr(0, slash);
+    a.target = slash == std::string::npos ? "/" : rest.substr(slash);
+    if (a.target[0] == '?') a.target = "/" + a.target;
+    if (authority.find('@') != std::string::npos) {
+        error = "credentials in a WebSocket address are not supported: " + url;
+        return std::nullopt;
+    }
+    if (!authority.empty() && authority[0] == '[') {
+        size_t close = authority.find(']');
+        if (close == std::string::npos) {
+            error = "bad host in " + url;
+            return std::nullopt;
+        }
+        a.host = authority.substr(1, close - 1);
+        if (close + 1 < authority.size() && authority[close + 1] == ':') a.port = authority.substr(close + 2);
+    } else {
+        size_t colon = authority.rfind(':');
+        a.host = authority.substr(0, colon);
+        if (colon != std::string::npos) a.port = authority.substr(colon + 1);
+    }
+    if (a.port.empty()) a.port = a.secure ? "443" : "80";
+    bool digits = a.port.find_first_not_of("0123456789") == std::string::npos && a.port.size() <= 5;
+    if (a.host.empty() || !digits || std::stoi(a.port) == 0 || std::stoi(a.port) > 65535) {
+        error = "bad host or port in " + url;
+        return std::nullopt;
+    }
+    for (char c : url)
+        if (static_cast<unsigned char>(c) < 0x21) {
+            error = "white space or control character in " + url;
+            return std::nullopt;
+        }
+    return a;
+}
+
+std::chrono::steady_clock::duration Seconds(double s) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
+}
+
+std::string Describe(const char* step, const beast::error_code& ec) {
+    std::string what = ec.message();
+    if (ec.category() == asio::error::get_ssl_category()) {
+        // OpenSSL's reason text names the certificate failure ("certificate verify failed").
+        if (const char* reason = ERR_reason_error_string(static_cast<unsigned long>(ec.value())))
+            what = reason;
+    }
+    return std::string(step) + " failed: " + what;
+}
+
+}  // namespace
+
+/// The worker side of one connection: an I/O context and its thread, the stream, the send queue.
+struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
+    using Post = std::function<void(std::function<void()>)>;
+    /// Events the worker reports; the owner turns them into main-thread deliveries.
+    struct Sink {
+        std::function<void()> open;
+        std::function<void(std::vector<uint8_t>, bool binary)> message;
+        std::function<void(int, std::string)> closed;
+        std::function<void(std::string)> error;
+    };
+
+    asio::io_context io;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    std::thread thread;
+    Address address;
+    Options options;
+    Sink sink;
+    asio::ssl::context tls{asio::ssl::context::tls_client};
+    tcp::resolver resolver{io};
+    asio::steady_timer resolveTimer{io};
+    std::optional<websocket::stream<beast::tcp_stream>> plain;
+    std::optional<websocket::stream<beast::ssl_stream<beast::tcp_stream>>> secure;
+    beast::flat_buffer buffer;
+    std::deque<std::vector<uint8_t>> outbox;
+    bool open = false;
+    bool closing = false;
+    bool finished = false;  // an error or close was reported; nothing more is
+
+    beast::tcp_stream& Lowest() {
+        return plain ? beast::get_lowest_layer(*plain) : beast::get_lowest_layer(*secure);
+    }
+
+    template <class F>
+    void WithStream(F&& f) {
+        if (plain)
+            f(*plain);
+        else
+            f(*secure);
+    }
+
+    void Fail(const std::string& what) {
+        if (finished) return;
+        finished = true;
+        open = false;
+        beast::error_code ignored;
+        Lowest().socket().close(ignored);
+        sink.error(what);
+        Finish();
+    }
+
+    void Start() {
+        if (address.secure) {
+            tls.set_verify_mode(asio::ssl::verify_peer);
+            tls.set_default_verify_paths();
+            if (!options.caFile.empty()) {
+                beast::error_code ec;
+                tls.load_verify_file(options.caFile, ec);
+                if (ec) return Fail("loading the trusted certificates failed: " + ec.message());
+            }
+            tls.set_verify_callback(asio::ssl::host_name_verification(address.host));
+            secure.emplace(io, tls);
+            if (!SSL_set_tlsext_host_name(secure->next_layer().native_handle(), address.host.c_str()))
+                return Fail("setting the TLS server name failed");
+        } else {
+            plain.emplace(io);
+        }
+        Lowest().expires_after(Seconds(options.connectTimeoutSeconds));
+        resolveTimer.expires_after(Seconds(options.connectTimeoutSeconds));
+        resolveTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec) self->resolver.cancel();
+        });
+        resolver.async_resolve(
+            address.host, address.port,
+            [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type r) {
+                self->resolveTimer.cancel();
+                if (ec) return self->Fail(Describe("resolving the host", ec));
+                self->Lowest().async_connect(r, [self](beast::error_code ec2, auto) {
+                    if (ec2) return self->Fail(Describe("connecting", ec2));
+                    self->OnTcpConnected();
+                });
+            });
+    }
+
+    void OnTcpConnected() {
+        auto self = shared_from_this();
+        if (secure) {
+            secure->next_layer().async_handshake(asio::ssl::stream_base::client,
+                                                 [self](beast::error_code ec) {
+                                                     if (ec)
+                                                         return self->Fail(Describe("the TLS handshake", ec));
+                                                     self->Upgrade();
+                                                 });
+        } else {
+            Upgrade();
+        }
+    }
+
+    void Upgrade() {
+        auto self = shared_from_this();
+        WithStream([&](auto& ws) {
+            // The whole connect time-out covers the upgrade too; the stream's own timer takes over.
+            beast::get_lowest_layer(ws).expires_never();
+            websocket::stream_base::timeout t;
+            t.handshake_timeout = Seconds(options.connectTimeoutSeconds);
+            t.idle_timeout = Seconds(options.idleTimeoutSeconds);
+            t.keep_alive_pings = true;
+            ws.set_option(t);
+            ws.read_message_max(options.maxMessageBytes);
+            ws.binary(true);
+            std::string host = address.host;
+            bool defaultPort = address.port == (address.secure ? "443" : "80");
+            if (!defaultPort) host += ":" + address.port;
+            ws.async_handshake(host, address.target, [self](beast::error_code ec) {
+                if (ec) return self->Fail(Describe("the WebSocket handshake", ec));
+                self->open = true;
+                self->sink.open();
+                self->Read();
+                self->Flush();
+            });
+        });
+    }
+
+    void Read() {
+        auto self = shared_from_this();
+        WithStream([&](auto& ws) {
+            ws.async_read(buffer, [self, &ws](beast::error_code ec, size_t) {
+                if (ec == websocket::error::closed) {
+                    self->open = false;
+                    if (self->finished) return;
+                    self->finished = true;
+                    auto reason = ws.reason();
+                    self->sink.closed(static_cast<int>(reason.code), std::string(reason.reason.c_str()));
+                    self->Finish();
+                    return;
+                }
+                if (ec) {
+                    if (self->closing && !self->finished) {
+                        // Our own close: the peer did not finish the handshake in time.
+                        self->finished = true;
+                        self->sink.closed(static_cast<int>(websocket::close_code::normal), "");
+                        self->Finish();
+                        return;
+                    }
+                    return self->Fail(Describe(
+                        ec == websocket::error::message_too_big ? "reading (message too big)" : "reading",
+                        ec));
+                }
+                auto data = self->buffer.data();
+                const auto* p = static_cast<const uint8_t*>(data.data());
+                std::vector<uint8_t> bytes(p, p + data.size());
+                self->buffer.consume(self->buffer.size());
+                self->sink.message(std::move(bytes), ws.got_binary());
+                self->Read();
+            });
+        });
+    }
+
+    void Queue(std::vector<uint8_t> bytes) {
+        if (!open || closing) return;
+        outbox.push_back(std::move(bytes));
+        if (outbox.size() == 1) Flush();
+    }
+
+    void Flush() {
+        if (outbox.empty() || !open) return;
+        auto self = shared_from_this();
+        WithStream([&](auto& ws) {
+            ws.async_write(asio::buffer(outbox.front()), [self](beast::error_code ec, size_t) {
+                if (ec) return self->Fail(Describe("sending", ec));
+                self->outbox.pop_front();
+                self->Flush();
+            });
+        });
+    }
+
+    void StartClose(double limitSeconds) {
+        if (closing || finished) {
+            Finish();
+            return;
+        }
+        closing = true;
+        if (!open) {
+            // Still opening: stop it where it stands.
+            finished = true;
+            resolver.cancel();
+            resolveTimer.cancel();
+            beast::error_code ignored;
+            Lowest().socket().close(ignored);
+            Finish();
+            return;
+        }
+        outbox.clear();
+        auto self = shared_from_this();
+        WithStream([&](auto& ws) {
+            websocket::stream_base::timeout t;
+            t.handshake_timeout = Seconds(limitSeconds);
+            t.idle_timeout = websocket::stream_base::none();
+            t.keep_alive_pings = false;
+            ws.set_option(t);
+            ws.async_close(websocket::close_code::normal, [self](beast::error_code) {
+                // The pending read completes with "closed" (or an error) and reports the close.
+                self->Finish();
+            });
+        });
+    }
+
+    /// Lets the worker thread end once nothing is pending.
+    void Finish() { work.reset(); }
+};
+
+WebSocket::WebSocket(std::string url) : WebSocket(std::move(url), Options{}) {}
+
+WebSocket::WebSocket(std::string url, Options options)
+    : url_(std::move(url)), options_(std::move(options)), alive_(std::make_shared<bool>(true)) {}
+
+WebSocket::~WebSocket() {
+    alive_.reset();
+    if (!session_) return;
+    auto session = session_;
+    // The closing handshake is bounded: a peer that never answers loses its socket after a second.
+    asio::post(session->io, [session] { session->StartClose(1.0); });
+    if (session->thread.joinable()) session->thread.join();
+    // Jobs posted after the worker ended still hold the session; run them here to release it.
+    session->io.restart();
+    session->io.poll();
+}
+
+void WebSocket::Connect() {
+    if (state_ != State::None) return;
+    state_ = State::Connecting;
+    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<MainThreadQueue> queue;
+    if (Engine::Exists()) queue = Engine::Get().QueueHandle();
+    // Every worker report becomes one main-thread job that looks at the connection's liveness first.
+    auto post = [alive, queue](std::function<void()> job) {
+        if (auto q = queue.lock())
+            q->Post([alive, job = std::move(job)] {
+                if (alive.lock()) job();
+            });
+    };
+
+    std::string error;
+    auto address = ParseUrl(url_, error);
+    if (!address || !Engine::Exists()) {
+        if (error.empty()) error = "no engine is running";
+        state_ = State::Closed;
+        if (queue.lock()) {
+            post([this, error] {
+                if (onError) onError(error);
+            });
+        }
+        return;
+    }
+
+    session_ = std::make_shared<Session>();
+    session_->address = *address;
+    session_->options = options_;
+    session_->sink.open = [post, this] {
+        post([this] {
+            if (state_ != State::Connecting) return;
+            state_ = State::Open;
+            if (onOpen) onOpen();
+        });
+    };
+    session_->sink.message = [post, this](std::vector<uint8_t> bytes, bool binary) {
+        post([this, bytes = std::move(bytes), binary] {
+            if (binary) {
+                if (onBinary) onBinary(bytes);
+            } else if (onText) {
+                onText(std::string(bytes.begin(), bytes.end()));
+            }
+        });
+    };
+    session_->sink.closed = [post, this](int code, std::string reason) {
+        post([this, code, reason] {
+            state_ = State::Closed;
+            if (onClose) onClose(code, reason);
+        });
+    };
+    session_->sink.error = [post, this](std::string what) {
+        post([this, what] {
+            state_ = State::Closed;
+            if (onError) onError(what);
+        });
+    };
+    session_->work.emplace(session_->io.get_executor());
+    auto session = session_;
+    asio::post(session->io, [session] { session->Start(); });
+    session->thread = std::thread([session] { session->io.run(); });
+}
+
+void WebSocket::Send(std::vector<uint8_t> bytes) {
+    if (state_ != State::Open || !session_) return;
+    auto session = session_;
+    asio::post(session->io,
+               [session, bytes = std::move(bytes)]() mutable { session->Queue(std::move(bytes)); });
+}
+
+void WebSocket::Close() {
+    if (!session_ || state_ == State::Closed || state_ == State::Closing) {
+        if (state_ == State::None) state_ = State::Closed;
+        return;
+    }
+    // Still opening: it ends where it stands and reports nothing; an open one goes through the handshake.
+    state_ = state_ == State::Connecting ? State::Closed : State::Closing;
+    auto session = session_;
+    asio::post(session->io, [session] { session->StartClose(1.0); });
+}
+
+}  // namespace eng

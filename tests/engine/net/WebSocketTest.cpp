@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "engine/net/WebSocket.h"
+#include "support/EngineFixture.h"
+#include "support/ScriptedWebSocketServer.h"
+#include "support/SelfSignedTlsServer.h"
+
+namespace {
+
+/// Everything a connection reported, in order, as one line each.
+struct Recorder {
+    std::vector<std::string> events;
+    std::vector<std::vector<uint8_t>> messages;
+    std::thread::id thread;
+
+    void Attach(eng::WebSocket& ws) {
+        ws.onOpen = [this] { Note("open"); };
+        ws.onBinary = [this](const std::vector<uint8_t>& bytes) {
+            messages.push_back(bytes);
+            Note("binary");
+        };
+        ws.onText = [this](const std::string& text) { Note("text:" + text); };
+        ws.onClose = [this](int code, const std::string& reason) {
+            Note("close:" + std::to_string(code) + ":" + reason);
+        };
+        ws.onError = [this](const std::string& error) { Note("error:" + error); };
+    }
+    void Note(std::string e) {
+        thread = std::this_thread::get_id();
+        events.push_back(std::move(e));
+    }
+    bool Has(const std::string& prefix) const {
+        for (auto& e : events)
+            if (e.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+};
+
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+class WebSocketTest : public EngineFixture {
+protected:
+    /// Steps frames (sleeping a little in real time) until the condition holds or the limit passes.
+    bool PumpUntil(const std::function<bool()>& done, double limitSeconds = 10) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return true;
+    }
+};
+
+TEST_F(WebSocketTest, OpensSendsAndReceivesBinaryOnTheMainThread) {
+    ScriptedWebSocketServer server(ScriptedWebSocketServer::Echo);
+    eng::WebSocket ws(server.Url("/match"));
+    Recorder rec;
+    rec.Attach(ws);
+    ws.Connect();
+    EXPECT_EQ(ws.GetState(), eng::WebSocket::State::Connecting);
+    ASSERT_TRUE(PumpUntil([&] { return rec.Has("open"); })) << ::testing::PrintToString(rec.events);
+    EXPECT_TRUE(ws.IsOpen());
+    ws.Send(Bytes("hello"));
+    ws.Send(Bytes("world"));
+    ASSERT_TRUE(PumpUntil([&] { return rec.messages.size() == 2; }));
+    EXPECT_EQ(rec.messages[0], Bytes("hello"));
+    EXPECT_EQ(rec.messages[1], Bytes("world"));
+    EXPECT_EQ(rec.thread, std::this_thread::get_id());
+}
+
+TEST_F(WebSocketTest, ServerCloseIsACloseEventWithCodeAndReason) {
+    ScriptedWebSocketServer server([](ScriptedWebSocketServer::Stream& ws) {
+        ws.close(boost::beast::websocket::close_reason(static_cast<boost::beast::websocket::close_code>(4000),
+                                                       "bye"));
+        boost::beast::flat_buffer buffer;
+        boost::system::error_code ec;
+        ws.read(buffer, ec);  // until the client answers the close
+    });
+    eng::WebSocket ws(server.Url());
+    Recorder rec;
+    rec.Attach(ws);
+    ws.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return rec.Has("close"); })) << ::testing::PrintToString(rec.events);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"open", "close:4000:bye"}));
+    EXPECT_FALSE(ws.IsOpen());
+}
+
+TEST_F(WebSocketTest, FailedConnectsAreErrorEvents) {
+    // A port nobody listens on, an address that is not a WebSocket one, and a server that does not upgrade.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor closed(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    auto deadPort = closed.local_endpoint().port();
+    closed.close();
+    const std::string urls[] = {"ws://127.0.0.1:" + std::to_string(deadPort) + "/match",
+                                "http://127.0.0.1/match", "ws://", "ws://127.0.0.1:99999/"};
+    for (const auto& url : urls) {
+        eng::WebSocket ws(url);
+        Recorder rec;
+        rec.Attach(ws);
+        EXPECT_NO_THROW(ws.Connect());
+        ASSERT_TRUE(PumpUntil([&] { return !rec.events.empty(); })) << url;
+        ASSERT_EQ(rec.events.size(), 1u) << url;
+        EXPECT_TRUE(rec.Has("error:")) << rec.events[0];
+        EXPECT_EQ(ws.GetState(), eng::WebSocket::State::Closed);
+    }
+}
+
+TEST_F(WebSocketTest, ConnectTimesOutWhenTheUpgradeNeverComes) {
+    // A TCP listener that accepts and then says nothing.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor quiet(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    eng::WebSocket::Options options;
+    options.connectTimeoutSeconds = 0.3;
+    eng::WebSocket ws("ws://127.0.0.1:" + std::to_string(quiet.local_endpoint().port()) + "/", options);
+    Recorder rec;
+    rec.Attach(ws);
+    ws.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return !rec.events.empty(); }, 5));
+    EXPECT_TRUE(rec.Has("error:")) << rec.events[0];
+}
+
+TEST_F(WebSocketTest, ASilentPeerIsNoticedByThePing) {
+    ScriptedWebSocketServer server([](ScriptedWebSocketServer::Stream&) {
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(1500));  // upgraded, then never reads nor answers pings
+    });
+    eng::WebSocket::Options options;
+    options.idleTimeoutSeconds = 0.6;
+    eng::WebSocket ws(server.Url(), options);
+    Recorder rec;
+    rec.Attach(ws);
+    ws.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return rec.events.size() >= 2; }, 5)) << ::testing::PrintToString(rec.events);
+    EXPECT_EQ(rec.events[0], "open");
+    EXPECT_TRUE(rec.events[1].rfind("error:", 0) == 0) << rec.events[1];
+}
+
+TEST_F(WebSocketTest, AnOversizedMessageIsAnError) {
+    ScriptedWebSocketServer server([](ScriptedWebSocketServer::Stream& ws) {
+        ws.binary(true);
+        ws.write(boost::asio::buffer(std::string(4096, 'x')));
+        boost::beast::flat_buffer buffer;
+        boost::system::error_code ec;
+        ws.read(buffer, ec);
+    });
+    eng::WebSocket::Options options;
+    options.maxMessageBytes = 1024;
+    eng::WebSocket ws(server.Url(), options);
+    Recorder rec;
+    rec.Attach(ws);
+    ws.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return rec.events.size() >= 2; })) << ::testing::PrintToString(rec.events);
+    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_NE(rec.events[1].find("too big"), std::string::npos) << rec.events[1];
+}
+
+TEST_F(WebSocketTest, DetachedHandlersReportNothingAfterClose) {
+    ScriptedWebSocketServer server(ScriptedWebSocketServer::Echo);
+    eng::WebSocket ws(server.Url());
+    Recorder rec;
+    rec.Attach(ws);
+    ws.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return ws.IsOpen(); }));
+    ws.onOpen = nullptr;
+    ws.onBinary = nullptr;
+    ws.onClose = nullptr;
+    ws.onError = nullptr;
+    ws.Close();
+    EXPECT_EQ(ws.GetState(), eng::WebSocket::State::Closing);
+    ws.Send(Bytes("late"));  // not sent: the connection is closing
+    RunFor(0.3);
+    EXPECT_EQ(rec.events, std::vector<std::string>{"open"});
+}
+
+TEST_F(WebSocketTest, DestroyingAConnectionMidwayDeliversNothingLater) {
+    ScriptedWebSocketServer server(ScriptedWebSocketServer::Echo);
+    Recorder rec;
+    {
+        eng::WebSocket ws(server.Url());
+        rec.Attach(ws);
+        ws.Connect();
+    }
+    RunFor(0.3);
+    EXPECT_TRUE(rec.events.empty());
+}
+
+TEST_F(WebSocketTest, SecureConnectionsRefuseACertificateNobodyVouchesFor) {
+    SelfSignedTlsServer server;
+    eng::WebSocket ws(server.Url("wss", "/match"));
+    Recorder rec;
+    rec.Attach(ws);
+    ws.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return !rec.events.empty(); }));
+    ASSERT_EQ(rec.events.size(), 1u);
+    EXPECT_NE(rec.events[0].find("certificate"), std::string::npos) << rec.events[0];
+    EXPECT_FALSE(server.RequestRead());
+}
+
+}  // namespace
