@@ -17,6 +17,7 @@
 #include "screens/ScreenComponentTypes.h"
 #include "screens/common/UIMessagePanelData.h"
 #include "screens/common/UIPopMessagePanel.h"
+#include "screens/start/Starter.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ struct Scene {
         eng::Audio::Init("null");
         ScreenComponentTypes::RegisterAll();
         eng::UiSystem::Get().SetScreenSize({1080, 1920});
+        Starter::runOnCreate = false;  // the scene only, not the game's start-up
         eng::LayoutLoader::InstantiateNow("Scenes/Main");
+        Starter::runOnCreate = true;
     }
     ~Scene() {
         ToastSink::Clear();

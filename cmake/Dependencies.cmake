@@ -19,3 +19,7 @@ target_link_libraries(poem::curl INTERFACE PkgConfig::CURL)
 
 add_library(poem::fmt INTERFACE IMPORTED)
 target_link_libraries(poem::fmt INTERFACE fmt::fmt)
+
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+add_library(poem::bullet INTERFACE IMPORTED)
+target_link_libraries(poem::bullet INTERFACE PkgConfig::BULLET)

@@ -95,7 +95,7 @@ ServerReply BackendService::GetUser(const ServerRequest& request) {
 }
 
 ServerReply BackendService::PutUser(const ServerRequest& request) {
-    auto user = validate::Body<NetUserInfo>(request.body);
+    auto user = validate::Body<NetUserInfo>(request.body, {"id", "name", "lang"});
     validate::Id(user.id);
     validate::Text(user.name, "name", validate::kMaxNameBytes);
     validate::Lang(user.lang);
@@ -125,7 +125,7 @@ ServerReply BackendService::PutUser(const ServerRequest& request) {
 }
 
 ServerReply BackendService::PutLevel(const ServerRequest& request) {
-    auto level = validate::Body<NetLevelInfo>(request.body);
+    auto level = validate::Body<NetLevelInfo>(request.body, {"id", "userid", "level", "useseconds"});
     validate::Id(level.id);
     validate::Id(level.userid, "userid");
     validate::NonNegative(level.level, "level");
@@ -147,11 +147,14 @@ ServerReply BackendService::GetMatchPlay(const ServerRequest& request) {
 }
 
 ServerReply BackendService::PutMatchPlay(const ServerRequest& request) {
-    auto match = validate::Body<NetMatchPlayInfo>(request.body);
+    auto match = validate::Body<NetMatchPlayInfo>(
+        request.body, {"id", "level", "eloscore", "total_poem_play", "correct_poem_play"});
     validate::Id(match.id);
     validate::NonNegative(match.level, "level");
     validate::NonNegative(match.total_poem_play, "total_poem_play");
     validate::NonNegative(match.correct_poem_play, "correct_poem_play");
+    validate::NonNegative(match.eloscore, "eloscore");
+    validate::AtMost(match.correct_poem_play, "correct_poem_play", match.total_poem_play, "total_poem_play");
 
     Transaction tx(db_);
     db_.Prepare(
@@ -177,7 +180,7 @@ ServerReply BackendService::GetRankPlay(const ServerRequest& request) {
 }
 
 ServerReply BackendService::PutRankPlay(const ServerRequest& request) {
-    auto rank = validate::Body<NetRankPlayInfo>(request.body);
+    auto rank = validate::Body<NetRankPlayInfo>(request.body, {"id", "maxscore"});
     validate::Id(rank.id);
     validate::NonNegative(rank.maxscore, "maxscore");
     db_.Prepare(
@@ -203,7 +206,8 @@ ServerReply BackendService::GetItems(const ServerRequest& request) {
 }
 
 ServerReply BackendService::PutItems(const ServerRequest& request) {
-    auto items = validate::Body<NetItemsInfo>(request.body);
+    auto items =
+        validate::Body<NetItemsInfo>(request.body, {"id", "item_power", "item_refresh", "item_life"});
     validate::Id(items.id);
     validate::NonNegative(items.item_power, "item_power");
     validate::NonNegative(items.item_refresh, "item_refresh");

@@ -1,6 +1,8 @@
 #include "server/HttpServer.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
@@ -36,7 +38,11 @@ Method ToMethod(http::verb verb) {
 /// One connection: read a request, answer it, again while the client keeps the connection.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, const HttpServer& server) : stream_(std::move(socket)), server_(server) {}
+    Session(tcp::socket socket, const HttpServer& server, std::shared_ptr<size_t> openConnections)
+        : stream_(std::move(socket)), server_(server), openConnections_(std::move(openConnections)) {
+        ++*openConnections_;
+    }
+    ~Session() { --*openConnections_; }
 
     void Start() { Read(); }
 
@@ -79,16 +85,7 @@ private:
         }
         bool keepAlive = request.keep_alive();
         unsigned version = request.version();
-        ServerReply reply;
-        if (request.body().size() > server_.GetLimits().maxBodyBytes) {
-            reply = ServerReply::Error(413, "request body too large");
-        } else {
-            auto target = request.target();
-            reply = server_.GetRouter().Dispatch(ToMethod(request.method()),
-                                                 std::string_view(target.data(), target.size()),
-                                                 std::move(request.body()));
-        }
-        Reply(std::move(reply), keepAlive, version);
+        Reply(server_.Respond(std::move(request)), keepAlive, version);
     }
 
     void Reply(ServerReply reply, bool keepAlive, unsigned version) {
@@ -121,12 +118,17 @@ private:
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     const HttpServer& server_;
+    std::shared_ptr<size_t> openConnections_;  // the server's count; every session runs on its I/O thread
 };
+
+// Delays between retries of a failing accept (out of descriptors, say): short at first, then at most this.
+constexpr std::chrono::milliseconds kFirstRetryDelay{10};
+constexpr std::chrono::milliseconds kMaxRetryDelay{500};
 
 }  // namespace
 
 HttpServer::HttpServer(asio::io_context& io, const Router& router, Limits limits)
-    : io_(io), router_(router), limits_(limits), acceptor_(io) {}
+    : io_(io), router_(router), limits_(limits), acceptor_(io), retryTimer_(io) {}
 
 HttpServer::~HttpServer() {
     Close();
@@ -145,6 +147,7 @@ unsigned short HttpServer::Listen(const std::string& host, unsigned short port) 
 void HttpServer::Close() {
     beast::error_code ignored;
     if (acceptor_.is_open()) acceptor_.close(ignored);
+    retryTimer_.cancel();
 }
 
 void HttpServer::SetUpgradeHandler(const std::string& path, UpgradeHandler handler) {
@@ -156,15 +159,66 @@ const HttpServer::UpgradeHandler* HttpServer::FindUpgradeHandler(const std::stri
     return it == upgrades_.end() ? nullptr : &it->second;
 }
 
+ServerReply HttpServer::Respond(Request request) const {
+    if (request.body().size() > limits_.maxBodyBytes)
+        return ServerReply::Error(413, "request body too large");
+    auto target = request.target();
+    return router_.Dispatch(ToMethod(request.method()), std::string_view(target.data(), target.size()),
+                            std::move(request.body()));
+}
+
+void HttpServer::RateLimitedWarning::Note(std::string_view what) {
+    ++unreported;
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastLog < std::chrono::seconds(1)) return;
+    eng::Log::Warning("{0} ({1} times since the last report)", std::string(what), unreported);
+    lastLog = now;
+    unreported = 0;
+}
+
 void HttpServer::Accept() {
     acceptor_.async_accept(io_, [this](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
-        if (!ec)
-            std::make_shared<Session>(std::move(socket), *this)->Start();
+        if (ec) {
+            OnAcceptFailed(ec);
+            return;
+        }
+        if (failedSinceAccept_ > 0) {
+            eng::Log::Info("poemserver: accepting again after {0} failed accepts", failedSinceAccept_);
+            failedSinceAccept_ = 0;
+        }
+        retryDelay_ = std::chrono::milliseconds(0);
+        if (*openConnections_ >= limits_.maxConnections)
+            Refuse(std::move(socket));
         else
-            eng::Log::Warning("poemserver: accept failed: {0}", ec.message());
+            std::make_shared<Session>(std::move(socket), *this, openConnections_)->Start();
         Accept();
     });
+}
+
+void HttpServer::OnAcceptFailed(const boost::system::error_code& ec) {
+    // Out of descriptors the same connection fails again at once: wait for some to close instead of
+    // spinning, and say so once a second rather than on every try.
+    ++failedSinceAccept_;
+    acceptFailures_.Note("poemserver: accept failed: " + ec.message());
+    retryDelay_ = retryDelay_.count() == 0 ? kFirstRetryDelay : std::min(retryDelay_ * 2, kMaxRetryDelay);
+    retryTimer_.expires_after(retryDelay_);
+    retryTimer_.async_wait([this](const boost::system::error_code& wait) {
+        if (!wait && acceptor_.is_open()) Accept();
+    });
+}
+
+void HttpServer::Refuse(tcp::socket socket) {
+    refusals_.Note("poemserver: connection refused: " + std::to_string(limits_.maxConnections) +
+                   " connections are open");
+    static constexpr std::string_view kBusy =
+        "HTTP/1.1 503 Service Unavailable\r\nServer: poemserver\r\nContent-Type: application/json\r\n"
+        "Content-Length: 32\r\nConnection: close\r\n\r\n{\"error\":\"too many connections\"}";
+    beast::error_code ignored;
+    socket.non_blocking(true, ignored);
+    socket.write_some(asio::buffer(kBusy.data(), kBusy.size()), ignored);
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
 }
 
 }  // namespace poemserver

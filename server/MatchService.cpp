@@ -110,6 +110,16 @@ struct Game {
     bool Done(int s) const { return seats[s].next >= Count(); }
 };
 
+/// Fills the game id and both players' ids and names of a message about the game.
+template <class Message>
+void NamePlayers(Message& m, const Game& game) {
+    m.game_id = game.id;
+    m.player1_id = game.seats[0].uid;
+    m.player1_name = game.seats[0].name;
+    m.player2_id = game.seats[1].uid;
+    m.player2_name = game.seats[1].name;
+}
+
 /// A player in the queue.
 struct Waiter {
     std::shared_ptr<Connection> conn;
@@ -374,11 +384,16 @@ struct MatchService::Impl {
             .Run();
     }
 
-    std::pair<int32_t, int32_t> Rating(const std::string& uid) {
+    std::optional<std::pair<int32_t, int32_t>> Stored(const std::string& uid) {
         auto q = db.Prepare("SELECT level, elo FROM match_rating WHERE id = ?1");
         q.Bind(1, uid);
-        if (!q.Step()) return {1, 0};
-        return {static_cast<int32_t>(q.Int(0)), static_cast<int32_t>(q.Int(1))};
+        if (!q.Step()) return std::nullopt;
+        return std::make_pair(static_cast<int32_t>(q.Int(0)), static_cast<int32_t>(q.Int(1)));
+    }
+
+    /// (level, rating) of a player; a new player's until the store has one.
+    std::pair<int32_t, int32_t> Rating(const std::string& uid) {
+        return Stored(uid).value_or(std::make_pair(int32_t{1}, int32_t{0}));
     }
 
     void Store(const Seat& seat) {
@@ -404,11 +419,7 @@ struct MatchService::Impl {
         }
         auto now = Clock::now();
         GCStartGame start;
-        start.game_id = game->id;
-        start.player1_id = game->seats[0].uid;
-        start.player1_name = game->seats[0].name;
-        start.player2_id = game->seats[1].uid;
-        start.player2_name = game->seats[1].name;
+        NamePlayers(start, *game);
         start.poem_data = game->questions;
         for (auto& seat : game->seats) {
             seat.questionStart = now;
@@ -488,13 +499,9 @@ struct MatchService::Impl {
 
     void Progress(const std::shared_ptr<Game>& game) {
         GCUpdateGame update;
-        update.game_id = game->id;
-        update.player1_id = game->seats[0].uid;
-        update.player1_name = game->seats[0].name;
+        NamePlayers(update, *game);
         update.player1_next_opt_index = game->seats[0].next;
         update.player1_opt_bitmap = game->seats[0].bitmap;
-        update.player2_id = game->seats[1].uid;
-        update.player2_name = game->seats[1].name;
         update.player2_next_opt_index = game->seats[1].next;
         update.player2_opt_bitmap = game->seats[1].bitmap;
         for (auto& seat : game->seats)
@@ -522,15 +529,11 @@ struct MatchService::Impl {
             if (!seat.robot) Store(seat);
         }
         GCEndGame end;
-        end.game_id = game->id;
-        end.player1_id = a.uid;
-        end.player1_name = a.name;
+        NamePlayers(end, *game);
         end.player1_opt_bitmap = a.bitmap;
         end.player1_game_score = a.score;
         end.player1_new_elo_score = a.rating;
         end.player1_new_level = a.level;
-        end.player2_id = b.uid;
-        end.player2_name = b.name;
         end.player2_opt_bitmap = b.bitmap;
         end.player2_game_score = b.score;
         end.player2_new_elo_score = b.rating;
@@ -567,10 +570,7 @@ MatchService::Stats MatchService::GetStats() const {
 }
 
 std::optional<std::pair<int32_t, int32_t>> MatchService::StoredRating(const std::string& uid) {
-    auto q = impl_->db.Prepare("SELECT level, elo FROM match_rating WHERE id = ?1");
-    q.Bind(1, uid);
-    if (!q.Step()) return std::nullopt;
-    return std::make_pair(static_cast<int32_t>(q.Int(0)), static_cast<int32_t>(q.Int(1)));
+    return impl_->Stored(uid);
 }
 
 }  // namespace poemserver

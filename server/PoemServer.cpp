@@ -34,8 +34,14 @@ struct PoemServer::Impl {
     unsigned short port = 0;
     bool started = false;
 
+    HttpServer::Limits Limits() const {
+        HttpServer::Limits limits;
+        limits.maxConnections = options.maxConnections;
+        return limits;
+    }
+
     unsigned short Open() {
-        if (!http) http = std::make_unique<HttpServer>(io, router, HttpServer::Limits{});
+        if (!http) http = std::make_unique<HttpServer>(io, router, Limits());
         db = std::make_unique<Database>(options.dbPath);
         ranks = std::make_unique<RankService>(*db);
         backend = std::make_unique<BackendService>(*db, *ranks, info);
@@ -72,7 +78,7 @@ struct PoemServer::Impl {
 
 PoemServer::PoemServer(ServerOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
-    impl_->http = std::make_unique<HttpServer>(impl_->io, impl_->router, HttpServer::Limits{});
+    impl_->http = std::make_unique<HttpServer>(impl_->io, impl_->router, impl_->Limits());
 }
 
 PoemServer::~PoemServer() {

@@ -66,7 +66,7 @@ void RankService::RecordMatchRating(const std::string& lang, const std::string& 
 
 ServerReply RankService::RankPlayEnd(const ServerRequest& request) {
     const std::string& lang = validate::Lang(request.params.at(0));
-    auto body = validate::Body<NetRankPlayEndReqInfo>(request.body);
+    auto body = validate::Body<NetRankPlayEndReqInfo>(request.body, {"id", "max_score"});
     validate::Id(body.id);
     validate::NonNegative(body.max_score, "max_score");
     NetRankPlayEndResInfo result;
@@ -76,7 +76,7 @@ ServerReply RankService::RankPlayEnd(const ServerRequest& request) {
 
 ServerReply RankService::RankList(const ServerRequest& request) {
     const std::string& lang = validate::Lang(request.params.at(0));
-    auto body = validate::Body<NetRankListReqInfo>(request.body);
+    auto body = validate::Body<NetRankListReqInfo>(request.body, {"id", "list_type"});
     validate::Id(body.id);
     if (body.list_type != kRankList && body.list_type != kMatchList)
         throw RequestError(400, "list_type must be 1 or 2");

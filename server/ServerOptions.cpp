@@ -9,7 +9,7 @@ namespace poemserver {
 std::string ServerOptions::Usage() {
     return "usage: poemserver [--port N (0: any free port)] [--db PATH (default :memory:)] [--host "
            "127.0.0.1] [--content DIR (built tables of the match server)] [--assets-dir DIR (remote "
-           "assets to serve)]";
+           "assets to serve)] [--max-connections N (default 900)]";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -41,6 +41,16 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.dbPath = *v;
+        } else if (arg == "--max-connections") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            size_t n = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc() || end != v->data() + v->size() || n == 0) {
+                error = "bad connection limit: " + *v;
+                return std::nullopt;
+            }
+            options.maxConnections = n;
         } else if (arg == "--host") {
             const std::string* v = value();
             if (!v) return std::nullopt;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,11 +20,12 @@ struct ServerOptions {
 #else
     std::string contentDir;  ///< built tables the match server deals from; empty: no match server
 #endif
-    MatchSettings match;    ///< pairing, robots and timing of the match server
-    std::string assetsDir;  ///< folder of remote assets served under /assets (empty: none)
+    MatchSettings match;          ///< pairing, robots and timing of the match server
+    std::string assetsDir;        ///< folder of remote assets served under /assets (empty: none)
+    size_t maxConnections = 900;  ///< open HTTP connections at most; more are refused at once
 
-    /// Parses --port N, --db PATH, --host ADDR, --content DIR, --assets-dir DIR; on a bad argument returns
-    /// nothing and sets error.
+    /// Parses --port N, --db PATH, --host ADDR, --content DIR, --assets-dir DIR, --max-connections N; on a
+    /// bad argument returns nothing and sets error.
     static std::optional<ServerOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
 };

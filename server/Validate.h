@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -15,13 +16,23 @@ constexpr size_t kMaxIdBytes = 128;
 constexpr size_t kMaxNameBytes = 96;
 constexpr size_t kMaxLangBytes = 16;
 
-/// A body that is one JSON object fitting the record; anything else is a 400.
+/// A body that is one JSON object fitting the record and holding every required key with a value (not
+/// null): a record the store keeps whole is never filled up with defaults. Anything else is a 400.
 template <class R>
-R Body(const std::string& body) {
+R Body(const std::string& body, std::initializer_list<std::string_view> required = {}) {
     try {
-        auto record = netjson::FromText<R>(body);
-        if (!record) throw RequestError(400, "body must be a JSON object, not null");
-        return std::move(*record);
+        const netjson::Json json = netjson::Parse(body);
+        if (json.is_null()) throw RequestError(400, "body must be a JSON object, not null");
+        if (json.is_object()) {
+            for (std::string_view key : required) {
+                auto it = json.find(std::string(key));
+                if (it == json.end() || it->is_null())
+                    throw RequestError(400, std::string(key) + " is missing");
+            }
+        }
+        R record;
+        netjson::FromJson(json, record);
+        return record;
     } catch (const NetJsonError& e) {
         throw RequestError(400, e.what());
     }
@@ -56,6 +67,12 @@ inline const std::string& Lang(const std::string& value) {
 inline int32_t NonNegative(int32_t value, std::string_view what) {
     if (value < 0) throw RequestError(400, std::string(what) + " must not be negative");
     return value;
+}
+
+/// A part that cannot exceed its whole (correct answers of all answers).
+inline void AtMost(int32_t part, std::string_view partName, int32_t whole, std::string_view wholeName) {
+    if (part > whole)
+        throw RequestError(400, std::string(partName) + " must not exceed " + std::string(wholeName));
 }
 
 }  // namespace validate

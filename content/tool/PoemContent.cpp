@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "data/model/PoemWrapper.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace content {
 namespace {

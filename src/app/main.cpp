@@ -1,10 +1,12 @@
 // The game's entry point: brings the engine up and runs frames until the game quits.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "devtools/DevScenes.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -64,19 +66,15 @@ bool OpenView(const eng::LaunchOptions& options, View& view, std::string& error)
     return view.host != nullptr;
 }
 
-/// The first scene: the UI root with the panel manager and its layer roots, and the audio object.
+/// The first scene: the UI root with the panel manager and its layer roots, the audio object, and the
+/// start-up object, which has the engine driver bring the framework up and then leads the game from the
+/// loading cover to the main screen.
 void ShowFirstScene() {
     ScreenComponentTypes::RegisterAll();  // layouts may place the framework's controls, lists and the screens
     try {
         eng::LayoutLoader::InstantiateNow("Scenes/Main");
     } catch (const std::exception& e) {
         eng::Log::Error("The first scene cannot be built: {0}", e.what());
-    }
-    // Until the start-up flow opens the game's screens, the UI sample is what there is to see.
-    try {
-        eng::LayoutLoader::InstantiateNow("UI/UISample");
-    } catch (const std::exception& e) {
-        eng::Log::Error("The sample screen cannot be shown: {0}", e.what());
     }
 }
 
@@ -94,8 +92,8 @@ int ReportRun(const eng::Engine& engine, const View& view, const eng::LaunchOpti
         return 1;
     }
     if (view.options.device == "null")
-        std::printf("poemquiz: ran %ld frames headless on %s; the start-up flow is not built yet.\n",
-                    engine.GetTime().frameCount, eng::Platform::Name(options.platform).c_str());
+        std::printf("poemquiz: ran %ld frames headless on %s.\n", engine.GetTime().frameCount,
+                    eng::Platform::Name(options.platform).c_str());
     return 0;
 }
 
@@ -107,6 +105,15 @@ int main(int argc, char** argv) {
     auto options = eng::LaunchOptions::Parse(args, error);
     if (!options) {
         std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (options->listScenes) {
+        std::printf("%s", DevScenes::ListText().c_str());
+        return 0;
+    }
+    if (!options->scene.empty() && !DevScenes::Has(options->scene)) {
+        std::fprintf(stderr, "poemquiz: no developer scene named %s; there are:\n%s", options->scene.c_str(),
+                     DevScenes::ListText().c_str());
         return 2;
     }
     PlaceFolders(*options);
@@ -121,9 +128,16 @@ int main(int argc, char** argv) {
     long frames = options->FramesToRun(view.options.device == "window");
     if (!view.screenshot.empty()) view.host->RequestScreenshot(view.screenshot, frames, true);
 
-    // The framework comes up through the engine driver, which hands over to the first scene in the same
-    // frame.
-    if (!VeyEngineDriver::Inst()->InitEngine(ShowFirstScene)) {
+    // A developer scene (--scene NAME) takes the first scene's place; it brings the framework up through
+    // the engine driver itself.
+    if (options->scene.empty()) {
+        ShowFirstScene();
+    } else {
+        VeyEngineDriver::Inst()->InitEngine([name = options->scene, &engine] {
+            if (!DevScenes::Show(name)) engine.RequestQuit();
+        });
+    }
+    if (!VeyEngineDriver::Inst()->EngineInited()) {
         std::fprintf(stderr, "poemquiz: the framework cannot start (no build configuration for %s)\n",
                      eng::Platform::Name(options->platform).c_str());
         view.host.reset();

@@ -20,6 +20,7 @@
 #include "framework/ui/UIFortuneStorePanelData.h"
 #include "framework/ui/UILowPropertyMsgPanelData.h"
 #include "framework/ui/UIManager.h"
+#include "game/ItemLackingDialog.h"
 
 namespace {
 
@@ -73,16 +74,7 @@ void RankGame::OpenPlayPanel() {
 }
 
 void RankGame::OnItemLacking(int itemId, int msgLanId) {
-    auto data = std::make_shared<UILowPropertyMsgPanelData>();
-    data->msg = Utils::GetLanguage(msgLanId);
-    data->itemId = itemId;
-    data->toStoreCallback = [] { UIManager::OpenPanel(UIEnums::UIFortuneStorePanel, 1); };
-    data->getFreeCallback = [] {
-        VeyAD::Inst()->ShowRewardedAd([](bool completed) {
-            if (completed) _EnterGame();
-        });
-    };
-    UIManager::OpenPanel(UIEnums::UILowPropertyMsgPanel, 1, data);
+    ItemLackingDialog::Open(itemId, msgLanId, [] { _EnterGame(); });
 }
 
 void RankGame::ExitGame() {

@@ -2,6 +2,7 @@
 
 #include "framework/ui/FrameworkComponentTypes.h"
 #include "framework/ui/FrameworkUiTypes.h"
+#include "screens/MatchComponentTypes.h"
 #include "screens/RankScreenTypes.h"
 #include "screens/SoloComponentTypes.h"
 #include "screens/StartScreenTypes.h"
@@ -27,5 +28,6 @@ void ScreenComponentTypes::RegisterAll() {
     RankScreenTypes::RegisterAll();
     StoreComponentTypes::RegisterAll();
     SoloComponentTypes::RegisterAll();
+    MatchComponentTypes::RegisterAll();
     StartScreenTypes::RegisterAll();
 }

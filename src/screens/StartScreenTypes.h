@@ -5,4 +5,6 @@
 class StartScreenTypes {
 public:
     static void RegisterAll();
+    /// Registers only what the first scene itself places: the start-up object and the frame-rate overlay.
+    static void RegisterSceneTypes();
 };

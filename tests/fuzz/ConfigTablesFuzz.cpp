@@ -1,6 +1,7 @@
 // libFuzzer target: every input is offered, as a whole file, to each of the nine configuration tables
-// and, as text, to the poem cut. Loading must end in rows or a clean failure, never a crash or a read
-// outside the buffer.
+// and, as text (its first 4 KiB), to the poem cut. Loading must end in rows or a clean failure, never a crash
+// or a read outside the buffer.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@
 #include "engine/core/Log.h"
 
 namespace {
+
+constexpr size_t kMaxCuts = 16;
+constexpr size_t kMaxPoemBytes = 4096;
 
 // Opens a table's file reader to the fuzzer.
 template <class Table>
@@ -53,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Feed<ItemConfigTable>(bytes, [](auto& t) { (void)t.GetIcon(1002); });
     Feed<LanguageConfigTable>(bytes, [](auto& t) { (void)t.GetLanguage(10002); });
     Feed<PoemConfigTable>(bytes, [](auto& t) {
+        // The first rows stand for the rest: cutting each of a whole table's poems made every input slow.
+        size_t cuts = 0;
         for (const auto& poem : t.GetAllPoem()) {
+            if (++cuts > kMaxCuts) break;
             PoemWrapper cut(poem);
             (void)cut.GetSingleLineLengthArray();
         }
@@ -71,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)t.GetRandomName("en");
     });
 
+    // As a poem's text, only as long as a poem can be: a whole table file as one poem costs most of a run.
     auto poem = std::make_shared<Poem>();
-    poem->content = std::string(reinterpret_cast<const char*>(data), size);
+    poem->content = std::string(reinterpret_cast<const char*>(data), std::min(size, kMaxPoemBytes));
     PoemWrapper cut(poem);
     (void)cut.GetSingleLineLengthArray();
     return 0;

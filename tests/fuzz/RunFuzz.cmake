@@ -1,10 +1,24 @@
-# Runs the fuzzer for a bounded time from the shipped tables as seeds, in a fresh scratch corpus.
-# -D FUZZER=... -D SEEDS=... -D SCRATCH=...
-file(REMOVE_RECURSE ${SCRATCH})
-file(MAKE_DIRECTORY ${SCRATCH})
+# Runs one fuzzer for a bounded time over its corpus folder and its seed folders.
+# -D FUZZER=... -D CORPUS=... [-D SEEDS=dir|dir] [-D SECONDS=4] [-D FRESH=ON: empty the corpus first]
+if(NOT SECONDS)
+  set(SECONDS 4)
+endif()
+if(FRESH)
+  file(REMOVE_RECURSE ${CORPUS})
+endif()
+file(MAKE_DIRECTORY ${CORPUS})
+set(seed_dirs)
+string(REPLACE "|" ";" SEEDS "${SEEDS}")
+foreach(dir IN LISTS SEEDS)
+  if(IS_DIRECTORY ${dir})
+    list(APPEND seed_dirs ${dir})
+  endif()
+endforeach()
+get_filename_component(name ${FUZZER} NAME)
 execute_process(
-  COMMAND ${FUZZER} -runs=3000 -max_total_time=20 -seed=1 -timeout=10 ${SCRATCH} ${SEEDS}
+  COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+          -artifact_prefix=${CORPUS}/../${name}- ${CORPUS} ${seed_dirs}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the configuration-table fuzzer found a failure (exit ${result})")
+  message(FATAL_ERROR "${name} found a failure (exit ${result}); the input is kept beside ${CORPUS}")
 endif()

@@ -233,11 +233,17 @@ TEST(PoemServerOptions, ParsesPortDbAndHost) {
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->port, 0);
     EXPECT_EQ(defaults->host, "127.0.0.1");
+    EXPECT_EQ(defaults->maxConnections, 900u);
+    auto capped = poemserver::ServerOptions::Parse({"--max-connections", "16"}, error);
+    ASSERT_TRUE(capped) << error;
+    EXPECT_EQ(capped->maxConnections, 16u);
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--port"},
                                                                               {"--port", "70000"},
                                                                               {"--port", "12x"},
                                                                               {"--host", "not-an-address"},
                                                                               {"--db", ""},
+                                                                              {"--max-connections", "0"},
+                                                                              {"--max-connections", "-3"},
                                                                               {"--verbose"}}) {
         EXPECT_FALSE(poemserver::ServerOptions::Parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());

@@ -8,8 +8,6 @@
 #include "data/config/GameConfigTables.h"
 #include "data/model/GameModels.h"
 #include "data/model/PoemWrapper.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutLoader.h"
 #include "support/AwaitTask.h"
 #include "support/ScreenFixture.h"
@@ -80,14 +78,12 @@ protected:
         ASSERT_FALSE(task.IsFailed());
         GameModels::Inst();
     }
-    /// Builds a reusable piece ("UI/Widgets/PoemQuestion") on the panel layer and returns its T.
+    /// Builds a reusable piece ("UI/Widgets/PoemQuestion") over the whole UI root and returns its T.
     template <class T>
     T* Piece(const std::string& address) {
-        eng::GameObject* layer = engine().Find("UIRoot/Panel");
-        eng::GameObject* obj = eng::LayoutLoader::InstantiateNow(address, layer);
-        // A piece takes presses through a canvas of its own, as inside a screen.
-        obj->AddComponent<eng::Canvas>();
-        obj->AddComponent<eng::GraphicRaycaster>();
+        eng::GameObject* root = engine().Find("Main/UIRoot");
+        EXPECT_NE(root, nullptr);
+        eng::GameObject* obj = eng::LayoutLoader::InstantiateNow(address, root);
         Frames(1);
         return obj ? obj->GetComponent<T>() : nullptr;
     }

@@ -6,6 +6,8 @@
 #include "framework/ui/FrameworkComponentTypes.h"
 #include "framework/ui/ToastSink.h"
 #include "framework/ui/UIManager.h"
+#include "screens/StartScreenTypes.h"
+#include "screens/start/Starter.h"
 #include "support/AssetPump.h"
 #include "support/GameFixture.h"
 
@@ -25,9 +27,13 @@ protected:
         GameFixture::TearDown();
     }
 
-    /// Builds the first scene; returns its panel manager.
-    UIManager* LoadFirstScene() {
+    /// Builds the first scene; returns its panel manager. Its start-up object brings the game up only when
+    /// asked to.
+    UIManager* LoadFirstScene(bool startGame = false) {
+        StartScreenTypes::RegisterSceneTypes();
+        Starter::runOnCreate = startGame;
         scene_ = eng::LayoutLoader::InstantiateNow("Scenes/Main");
+        Starter::runOnCreate = true;
         return UIManager::Inst();
     }
     /// Writes a layout into the scratch folder ("UI/UIMessagePanel").

@@ -10,12 +10,16 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,19 +37,42 @@ struct Field {
 struct Generated {
     std::string className;
     std::string layoutName;
+    std::string address;  // "UI/<Name>", as the panel manager loads it
     std::vector<Field> fields;
     std::set<std::string> headers;
 };
 
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 class TypeIndex {
 public:
     explicit TypeIndex(const fs::path& src) {
+        static const std::regex derived(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:eng::)?(\w+))");
         for (auto& entry : fs::recursive_directory_iterator(src)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
             std::string rel = fs::relative(entry.path(), src).generic_string();
             headers_[entry.path().stem().string()].push_back(rel);
+            std::string text = ReadFile(entry.path());
+            for (std::sregex_iterator it(text.begin(), text.end(), derived), end; it != end; ++it)
+                bases_.try_emplace((*it)[1].str(), (*it)[2].str());
         }
         for (auto& [type, list] : headers_) std::sort(list.begin(), list.end());
+    }
+
+    /// Whether a component of type `type` is a `wanted` (the same type or derived from it).
+    bool IsA(std::string type, const std::string& wanted) const {
+        for (int depth = 0; depth < 32 && !type.empty(); ++depth) {
+            if (type == wanted) return true;
+            auto it = bases_.find(type);
+            type = it == bases_.end() ? std::string() : it->second;
+        }
+        return false;
     }
 
     /// The header of a type: the engine's UI toolkit first, then the only other match.
@@ -59,15 +86,8 @@ public:
 
 private:
     std::map<std::string, std::vector<std::string>> headers_;
+    std::map<std::string, std::string> bases_;  // class -> its first public base
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 /// The screen component on the layout's root, or empty when the layout is not a screen of its own.
 std::string ScreenType(const Json& root) {
@@ -80,20 +100,99 @@ std::string ScreenType(const Json& root) {
     return {};
 }
 
-/// Every binding name of the layout in order: its "names" list, then the screen component's own list.
-std::vector<std::string> BindingNames(const Json& doc, const std::string& screenType) {
-    std::vector<std::string> names;
+/// One binding of the layout: its name and the path of its object from the root (none: not a path).
+struct Binding {
+    std::string name;
+    std::optional<std::string> path;
+};
+
+/// Every binding of the layout in order: its "names" list, then the screen component's own list.
+std::vector<Binding> Bindings(const Json& doc, const std::string& screenType) {
+    std::vector<Binding> names;
+    auto pathOf = [](const Json& entry, const char* key) -> std::optional<std::string> {
+        if (!entry.contains(key)) return std::nullopt;
+        const Json& v = entry[key];
+        if (v.is_string()) return v.get<std::string>();
+        if (v.is_object() && v.contains("ref") && v["ref"].is_string()) return v["ref"].get<std::string>();
+        return std::nullopt;
+    };
     if (doc.contains("names") && doc["names"].is_array())
         for (auto& n : doc["names"])
             if (n.is_object() && n.contains("name") && n["name"].is_string())
-                names.push_back(n["name"].get<std::string>());
+                names.push_back({n["name"].get<std::string>(), pathOf(n, "path")});
     for (auto& c : doc["root"]["components"]) {
         if (!c.is_object() || c.value("type", "") != screenType || !c.contains("compItemList")) continue;
         for (auto& item : c["compItemList"])
             if (item.is_object() && item.contains("Name") && item["Name"].is_string())
-                names.push_back(item["Name"].get<std::string>());
+                names.push_back({item["Name"].get<std::string>(), pathOf(item, "Obj")});
     }
     return names;
+}
+
+/// An object as the loader builds it: one that includes a reusable piece ({"layout": "UI/Widgets/X"})
+/// carries the piece root's components and children first, then its own.
+Json Expanded(const Json& object, const fs::path& assets, int depth = 0) {
+    if (!object.is_object() || !object.contains("layout") || !object["layout"].is_string()) return object;
+    std::string address = object["layout"].get<std::string>();
+    if (depth > 16) throw std::runtime_error("pieces nest too deep at " + address);
+    fs::path file = assets / (address + ".json");
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        throw std::runtime_error("the piece " + address + " is not under " + assets.string());
+    Json doc = Json::parse(ReadFile(file), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("root") || !doc["root"].is_object())
+        throw std::runtime_error(file.string() + ": not a layout (a JSON object with a \"root\" object)");
+    Json piece = Expanded(doc["root"], assets, depth + 1);
+    Json out = object;
+    out.erase("layout");
+    for (const char* key : {"components", "children"}) {
+        Json merged = Json::array();
+        for (const Json* from : std::initializer_list<const Json*>{&piece, &object})
+            if (from->contains(key) && (*from)[key].is_array())
+                for (auto& item : (*from)[key]) merged.push_back(item);
+        out[key] = std::move(merged);
+    }
+    return out;
+}
+
+/// The object a path names from the root ("A/B", "@n" for the n-th child, "" or "." for the root).
+std::optional<Json> FindObject(const Json& root, std::string_view path, const fs::path& assets) {
+    Json cur = Expanded(root, assets);
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string part(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        const Json* next = nullptr;
+        if (cur.contains("children") && cur["children"].is_array()) {
+            const Json& kids = cur["children"];
+            if (part.size() > 1 && part[0] == '@' &&
+                std::all_of(part.begin() + 1, part.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+                size_t index = std::stoul(part.substr(1));
+                if (index < kids.size()) next = &kids[index];
+            } else {
+                for (auto& kid : kids)
+                    if (kid.is_object() && kid.value("name", "") == part) {
+                        next = &kid;
+                        break;
+                    }
+            }
+        }
+        if (!next) return std::nullopt;
+        Json found = Expanded(*next, assets);
+        cur = std::move(found);
+    }
+    return cur;
+}
+
+/// The component types an object of the layout carries (every object has a RectTransform).
+std::vector<std::string> ComponentTypes(const Json& object) {
+    std::vector<std::string> types{"RectTransform", "Transform"};
+    if (object.contains("components") && object["components"].is_array())
+        for (auto& c : object["components"])
+            if (c.is_object() && c.contains("type") && c["type"].is_string())
+                types.push_back(c["type"].get<std::string>());
+    return types;
 }
 
 Generated Describe(const fs::path& layout, const Json& doc, const std::string& screenType,
@@ -101,9 +200,11 @@ Generated Describe(const fs::path& layout, const Json& doc, const std::string& s
     Generated g;
     g.className = screenType + "Base";
     g.layoutName = layout.filename().string();
+    g.address = "UI/" + layout.stem().string();
     g.headers.insert("framework/ui/UIPanel.h");
     std::set<std::string> seen;
-    for (auto& name : BindingNames(doc, screenType)) {
+    for (auto& binding : Bindings(doc, screenType)) {
+        const std::string& name = binding.name;
         if (!seen.insert(name).second) continue;  // the first entry of a name is the one bound
         auto fail = [&](const std::string& why) {
             throw std::runtime_error(layout.string() + ": named child \"" + name + "\": " + why);
@@ -112,6 +213,9 @@ Generated Describe(const fs::path& layout, const Json& doc, const std::string& s
         for (char ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
                 fail("a binding name is a C++ identifier");
+        std::optional<Json> object;
+        if (binding.path) object = FindObject(doc["root"], *binding.path, layout.parent_path().parent_path());
+        if (!object) fail("its path \"" + binding.path.value_or("") + "\" names no object of the layout");
         std::string rest = name.substr(2);
         auto cut = rest.rfind('_');
         Field f{name, ""};
@@ -122,6 +226,10 @@ Generated Describe(const fs::path& layout, const Json& doc, const std::string& s
                 std::string header = types.Header(type);
                 if (header.empty())
                     fail("no header " + type + ".h under the source folder declares its type");
+                auto carried = ComponentTypes(*object);
+                if (std::none_of(carried.begin(), carried.end(),
+                                 [&](const std::string& t) { return types.IsA(t, type); }))
+                    fail("its object \"" + *binding.path + "\" has no " + type + " component");
                 g.headers.insert(header);
                 f.cppType = (header.starts_with("engine/") ? "eng::" : "") + type;
             }
@@ -145,9 +253,10 @@ std::string Render(const Generated& g) {
     o << "\nprotected:\n    void OnInitCompos() override {\n";
     for (auto& f : g.fields) {
         if (f.cppType.empty())
-            o << "        " << f.name << " = GetComp(\"" << f.name << "\");\n";
+            o << "        " << f.name << " = BindComp(\"" << g.address << "\", \"" << f.name << "\");\n";
         else
-            o << "        " << f.name << " = GetComp<" << f.cppType << ">(\"" << f.name << "\");\n";
+            o << "        " << f.name << " = BindComp<" << f.cppType << ">(\"" << g.address << "\", \""
+              << f.name << "\");\n";
     }
     o << "    }\n};\n";
     return o.str();

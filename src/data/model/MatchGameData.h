@@ -11,6 +11,9 @@ public:
     int totalPoemPlay = 0;
     int correctPoemPlay = 0;
 
+    /// Takes the server's new level and rating, adds the game's questions and right answers, then
+    /// uploads the record (without waiting) and saves it.
+    void OnReceiveGameEnd(int new_level, int new_elo_score, int add_play_num, int add_correct_play_num);
     /// Right answers per hundred questions played, in float arithmetic; 0 before any question.
     float GetCorrectRate() const;
     void SaveToLocal() const;

@@ -78,7 +78,7 @@ const std::vector<int>& PoemData::GetRandomSelectionSignList(int poemId, int lin
         total += candidates.back() ? candidates.back()->size() : 0;
     }
 
-    if (total > kSampleAbove) {
+    if (total > sampleAbove) {
         SampleChoices(candidates, total);
     } else {
         auto append = [this](const std::vector<int>* list) {
@@ -134,9 +134,29 @@ void PoemData::SampleChoices(const std::vector<const std::vector<int>*>& candida
             }
         }
     }
+    // Draws with rejection; after a run of rejections the untaken entries are listed and one is drawn
+    // from them, so a list of many entries but few distinct signs ends with the signs that exist.
+    constexpr int kRejectionsBeforeListing = 32;
+    int rejections = 0;
     while (resultPoemSignList.size() < 4) {
-        int sign = at(static_cast<size_t>(eng::Random::Range(0, static_cast<int>(total))));
-        if (!Contains(resultPoemSignList, sign)) resultPoemSignList.push_back(sign);
+        if (rejections < kRejectionsBeforeListing) {
+            int sign = at(static_cast<size_t>(eng::Random::Range(0, static_cast<int>(total))));
+            if (Contains(resultPoemSignList, sign)) {
+                ++rejections;
+                continue;
+            }
+            resultPoemSignList.push_back(sign);
+            rejections = 0;
+            continue;
+        }
+        std::vector<int> untaken;
+        for (const auto* list : candidates)
+            if (list)
+                for (int sign : *list)
+                    if (!Contains(resultPoemSignList, sign)) untaken.push_back(sign);
+        if (untaken.empty()) break;
+        resultPoemSignList.push_back(untaken[eng::Random::Range(0, static_cast<int>(untaken.size()))]);
+        rejections = 0;
     }
 }
 

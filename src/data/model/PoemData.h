@@ -30,6 +30,8 @@ public:
 
     /// Above this many candidates the choices are sampled instead of shuffling a copy of them all.
     static constexpr size_t kSampleAbove = 256;
+    /// The threshold in use (tests move it to compare both paths on one table).
+    size_t sampleAbove = kSampleAbove;
 
     std::vector<int> resultPoemSignList;
     std::vector<int> selectionList;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Utf8.h"
 
 namespace {
 
@@ -44,31 +45,6 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sep)
     }
 }
 
-// Decodes one UTF-8 sequence at text[pos] and advances pos; a malformed byte reads as U+FFFD.
-char32_t Decode(std::string_view text, size_t& pos) {
-    auto b = static_cast<unsigned char>(text[pos]);
-    if (b < 0x80) {
-        ++pos;
-        return b;
-    }
-    int extra = (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0 || pos + static_cast<size_t>(extra) >= text.size()) {
-        ++pos;
-        return 0xFFFD;
-    }
-    char32_t cp = b & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        auto c = static_cast<unsigned char>(text[pos + static_cast<size_t>(i)]);
-        if ((c & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    pos += static_cast<size_t>(extra) + 1;
-    return cp;
-}
-
 // White space as the poem texts can hold it: ASCII blanks, no-break and ideographic spaces, the
 // Unicode space separators and line/paragraph separators.
 bool IsWhite(char32_t c) {
@@ -81,14 +57,14 @@ std::string_view Trim(std::string_view text) {
     size_t start = 0;
     while (start < text.size()) {
         size_t next = start;
-        if (!IsWhite(Decode(text, next))) break;
+        if (!IsWhite(eng::Utf8::Next(text, next))) break;
         start = next;
     }
     // Scan forward to find the end of the last non-white character.
     size_t end = start;
     size_t pos = start;
     while (pos < text.size()) {
-        char32_t c = Decode(text, pos);
+        char32_t c = eng::Utf8::Next(text, pos);
         if (!IsWhite(c)) end = pos;
     }
     return text.substr(start, end - start);
@@ -134,7 +110,7 @@ std::vector<int> PoemWrapper::GetSingleLineLengthArray() const {
 int PoemWrapper::Utf16Length(std::string_view utf8) {
     int units = 0;
     size_t pos = 0;
-    while (pos < utf8.size()) units += Decode(utf8, pos) > 0xFFFF ? 2 : 1;
+    while (pos < utf8.size()) units += eng::Utf8::Next(utf8, pos) > 0xFFFF ? 2 : 1;
     return units;
 }
 

@@ -107,6 +107,7 @@ void Engine::RunFrame(double dt) {
             Component* c = components_[i].get();
             if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
+        RunHooks(FramePhase::Physics);
     }
     if (steps == 8) fixedAccumulator_ = 0;
 

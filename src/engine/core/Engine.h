@@ -21,8 +21,9 @@ struct FrameTime {
     long frameCount = 0;  ///< frames begun so far
 };
 
-/// Hook points of the frame that other engine modules (input, tweens, rendering) plug into.
-enum class FramePhase { Input, Tweens, Render };
+/// Hook points of the frame that other engine modules (input, tweens, rendering, physics after each fixed
+/// step) plug into.
+enum class FramePhase { Input, Tweens, Render, Physics };
 
 /// The runtime: owns the scene, runs the frame loop in its fixed order, keeps time, drives
 /// routines and timers, and drains the main-thread queue. One engine is current at a time.

@@ -60,6 +60,14 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             }
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+            if (o.scene.empty()) {
+                error = "--scene wants a scene name (--list-scenes names them)";
+                return std::nullopt;
+            }
+        } else if (a == "--list-scenes") {
+            o.listScenes = true;
         } else if (a == "--help" || a == "-h") {
             error = Usage();
             return std::nullopt;
@@ -84,7 +92,8 @@ long LaunchOptions::FramesToRun(bool window) const {
 
 std::string LaunchOptions::Usage() {
     return "usage: poemquiz [--headless] [--quit-after N] [--platform android|ios|editor|editor-mac|other]\n"
-           "                [--assets DIR] [--data-dir DIR] [--screenshot PATH] [--window WxH]";
+           "                [--assets DIR] [--data-dir DIR] [--screenshot PATH] [--window WxH]\n"
+           "                [--scene NAME] [--list-scenes]";
 }
 
 }  // namespace eng

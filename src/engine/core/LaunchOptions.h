@@ -17,6 +17,8 @@ struct LaunchOptions {
     std::string dataDir;         ///< empty: POEM_DATA_DIR, else the XDG data folder
     int windowWidth = 540;
     int windowHeight = 960;
+    std::string scene;        ///< a developer scene to run instead of the game (--scene NAME)
+    bool listScenes = false;  ///< print the developer scenes and quit (--list-scenes)
 
     /// Frames a run without a window lasts when --quit-after is not given.
     static constexpr long kDefaultOffscreenFrames = 60;

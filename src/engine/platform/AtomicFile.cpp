@@ -1,13 +1,18 @@
 #include "engine/platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <random>
+#include <set>
 #include <system_error>
 
 namespace eng {
@@ -16,6 +21,47 @@ namespace {
 std::mutex gHookMutex;
 AtomicFile::FaultHook gHook;
 std::atomic<unsigned> gCounter{0};
+// Temp files this process is writing right now: never stale, whoever looks.
+std::mutex gWritingMutex;
+std::set<std::string> gWriting;
+
+// A per-run random part, so two processes that share a folder but not a process-id space differ too.
+const std::string& RunTag() {
+    static const std::string tag = [] {
+        std::random_device device;
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(device()));
+        return std::string(hex);
+    }();
+    return tag;
+}
+
+// Whether a temp file of this prefix was left by a write that will never finish: its process is gone,
+// or it is this process's and no write of it is under way.
+bool IsStale(std::string_view name, std::string_view prefix) {
+    std::string_view rest = name.substr(prefix.size());
+    long pid = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (ec != std::errc() || pid <= 0) return true;  // not a name Write makes
+    if (pid == ::getpid()) {
+        std::lock_guard lock(gWritingMutex);
+        return gWriting.count(std::string(name)) == 0;
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Marks a temp file as being written for as long as it lives.
+struct Writing {
+    std::string name;
+    explicit Writing(std::string n) : name(std::move(n)) {
+        std::lock_guard lock(gWritingMutex);
+        gWriting.insert(name);
+    }
+    ~Writing() {
+        std::lock_guard lock(gWritingMutex);
+        gWriting.erase(name);
+    }
+};
 
 bool Crash(AtomicFile::Stage stage) {
     std::lock_guard lock(gHookMutex);
@@ -57,8 +103,10 @@ std::string AtomicFile::TempPrefix(const std::filesystem::path& path) {
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view data, std::string& error) {
     std::filesystem::path dir = path.parent_path();
-    std::filesystem::path temp =
-        dir / (TempPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(gCounter.fetch_add(1)));
+    const std::string tempName = TempPrefix(path) + std::to_string(::getpid()) + "-" + RunTag() + "-" +
+                                 std::to_string(gCounter.fetch_add(1));
+    const std::filesystem::path temp = dir / tempName;
+    Writing writing(tempName);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = Errno(("cannot create " + temp.string()).c_str());
@@ -142,7 +190,10 @@ void AtomicFile::RemoveStaleTemps(const std::filesystem::path& path) {
     std::filesystem::directory_iterator it(path.parent_path().empty() ? "." : path.parent_path(), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) == 0) std::filesystem::remove(it->path(), ec);
+        if (name.rfind(prefix, 0) == 0 && IsStale(name, prefix)) {
+            std::error_code removeError;
+            std::filesystem::remove(it->path(), removeError);
+        }
     }
 }
 

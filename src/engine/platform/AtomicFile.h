@@ -22,7 +22,8 @@ public:
     /// or larger than maxBytes (error says why).
     static std::optional<std::string> Read(const std::filesystem::path& path, std::string& error,
                                            size_t maxBytes = 64u << 20);
-    /// Removes temp files that an interrupted write of path left behind.
+    /// Removes temp files that an interrupted write of path left behind: those of processes that are gone,
+    /// and this process's own that no write is using. Another running process's temp file stays.
     static void RemoveStaleTemps(const std::filesystem::path& path);
     /// Installs (or, with an empty hook, removes) the crash simulation used by tests.
     static void SetFaultHookForTesting(FaultHook hook);

@@ -15,6 +15,7 @@
 #include "engine/crypto/Hex.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/FileLock.h"
 
 namespace eng {
 namespace {
@@ -29,8 +30,10 @@ constexpr size_t kNonceBytes = 12;
 constexpr size_t kTagBytes = 16;
 constexpr size_t kKeyIdHex = 64;
 constexpr size_t kCheckHex = 16;
+// The only rounds a store file may ask for: what this store writes (tests use the low end for speed).
+// Anything else, however well-formed, is a damaged header and costs nothing to refuse.
 constexpr int kMinIterations = 1000;
-constexpr int kMaxIterations = 10000000;
+constexpr int kMaxIterations = SaveStore::kDefaultIterations;
 
 using Bytes = std::string;  // raw bytes
 
@@ -62,12 +65,15 @@ struct Keys {
     Bytes check;   // tells a wrong password from a damaged value
 };
 
-// Derivation is slow on purpose; each password and salt pair is derived once per run.
-const Keys& DeriveKeys(const std::string& password, std::string_view salt, int iterations) {
+// Derivation is slow on purpose; each password and salt pair is derived once per run. A run meets a
+// handful of pairs; files of ever new salts (damaged ones, say) must not grow the cache without end.
+Keys DeriveKeys(const std::string& password, std::string_view salt, int iterations) {
+    constexpr size_t kMaxCached = 16;
     static std::mutex mutex;
     static std::map<Bytes, std::unique_ptr<Keys>> cache;
     const Bytes id = Sha256(std::string(salt) + std::to_string(iterations) + '\0' + password);
     std::lock_guard lock(mutex);
+    if (cache.size() >= kMaxCached && !cache.count(id)) cache.clear();
     auto& slot = cache[id];
     if (!slot) {
         unsigned char master[32];
@@ -249,6 +255,12 @@ bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, co
                     key);
     }
     try {
+        // Other processes on the same file take their turns through the lock file beside it.
+        auto lockPath = file_;
+        lockPath += ".lock";
+        FileLock fileLock(lockPath, lockTimeout_);
+        if (!fileLock.Held())
+            return Fail(SaveFailure::WriteFailed, "Save store: '{0}' not saved: {1}", key, fileLock.Error());
         std::string error;
         auto text = AtomicFile::Read(file_, error);
         if (!text && !error.empty()) {
@@ -272,7 +284,7 @@ bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, co
         }
         if (!header) header = Header{iterations_, RandomBytes(kSaltBytes)};
 
-        const Keys& keys = DeriveKeys(setting.password, header->salt, header->iterations);
+        const Keys keys = DeriveKeys(setting.password, header->salt, header->iterations);
         const std::vector<std::uint8_t> plain = nlohmann::json::to_msgpack(value);
         const Bytes sealed =
             Seal(keys, key, std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
@@ -350,7 +362,7 @@ std::optional<nlohmann::json> SaveStore::LoadJson(const std::string& key, const 
             }
             return std::nullopt;
         }
-        const Keys& keys = DeriveKeys(setting.password, header->salt, header->iterations);
+        const Keys keys = DeriveKeys(setting.password, header->salt, header->iterations);
         if (entry->check != PasswordCheck(keys)) {
             Fail(SaveFailure::WrongPassword, "Save store: '{0}' was saved with another password", key);
             return std::nullopt;

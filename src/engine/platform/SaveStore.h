@@ -1,13 +1,16 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/platform/SaveSetting.h"
+#include "engine/platform/SaveValueFit.h"
 
 namespace eng {
 
@@ -17,7 +20,8 @@ enum class SaveFailure { None, Missing, WrongPassword, Damaged, WrongType, BadSe
 /// The encrypted key-value save store of the installation: one file holding one AES-256-GCM sealed value
 /// per key. Values are anything nlohmann-json converts (records through their to_json/from_json, maps,
 /// lists, numbers, strings, bools). Key names are stored only as salted hashes. Every write replaces the
-/// file atomically, so a crash keeps either the old or the new file. A value that is missing, damaged,
+/// file atomically, so a crash keeps either the old or the new file; saves from other processes on the same
+/// file wait their turn on a lock file beside it ("save.store.lock"). A value that is missing, damaged,
 /// tampered with or sealed under another password fails its own load and nothing else.
 class SaveStore {
 public:
@@ -26,7 +30,8 @@ public:
     /// File name of the store inside the data directory.
     static constexpr const char* kFileName = "save.store";
 
-    /// A store kept in the given file; new files derive their key with the given number of rounds.
+    /// A store kept in the given file; new files derive their key with the given number of rounds
+    /// (held to 1,000..kDefaultIterations, the only costs a store file may ask for).
     explicit SaveStore(std::filesystem::path file, int iterations = kDefaultIterations);
 
     /// The installation's store in the current data directory (DataDirectory).
@@ -50,12 +55,17 @@ public:
         auto json = LoadJson(key, setting);
         if (!json) return std::nullopt;
         try {
-            return json->get<T>();
+            if (savefit::Fits<T>(*json)) {
+                T value = json->get<T>();
+                if (Agrees(*json, value)) return value;
+            }
+            Fail(SaveFailure::WrongType, "Save store: '{0}' does not hold the value asked for: {1}", key,
+                 json->type_name());
         } catch (const std::exception& e) {
             Fail(SaveFailure::WrongType, "Save store: '{0}' does not hold the value asked for: {1}", key,
                  e.what());
-            return std::nullopt;
         }
+        return std::nullopt;
     }
 
     /// Fills an existing record from the value under key: stored fields replace the record's, the others
@@ -69,11 +79,16 @@ public:
             if (merged.is_object() && json->is_object()) {
                 merged.update(*json);
             } else {
-                merged = std::move(*json);
+                merged = *json;
             }
-            T filled = merged.get<T>();
-            record = std::move(filled);
-            return true;
+            if (savefit::Fits<T>(merged)) {
+                T filled = merged.get<T>();
+                if (Agrees(*json, filled)) {
+                    record = std::move(filled);
+                    return true;
+                }
+            }
+            return Fail(SaveFailure::WrongType, "Save store: '{0}' does not fit the record", key);
         } catch (const std::exception& e) {
             return Fail(SaveFailure::WrongType, "Save store: '{0}' does not fit the record: {1}", key,
                         e.what());
@@ -91,9 +106,20 @@ public:
     const std::string& LastError() const { return lastError_; }
     /// The store's file.
     const std::filesystem::path& Path() const { return file_; }
+    /// How long a save waits for another process's save of the same file before it fails.
+    void SetLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
 
 private:
     struct Header;
+    // Whether the converted value, written back, still says what was stored.
+    template <class T>
+    static bool Agrees(const nlohmann::json& stored, const T& value) {
+        if constexpr (std::is_constructible_v<nlohmann::json, const T&>) {
+            return savefit::Agrees(stored, nlohmann::json(value));
+        } else {
+            return true;
+        }
+    }
     // Serialises every read-modify-write of store files, whichever instance makes it.
     static std::mutex& FileMutex();
     template <class... Args>
@@ -106,6 +132,7 @@ private:
 
     std::filesystem::path file_;
     int iterations_;
+    std::chrono::milliseconds lockTimeout_{5000};
     SaveFailure lastFailure_ = SaveFailure::None;
     std::string lastError_;
 };

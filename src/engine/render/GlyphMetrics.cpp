@@ -2,8 +2,8 @@
 
 #include <SDL_ttf.h>
 
+#include "engine/core/Utf8.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/ui/Utf8.h"
 
 namespace eng {
 

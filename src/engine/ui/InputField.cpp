@@ -1,9 +1,9 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/Utf8.h"
 
 namespace eng {
 

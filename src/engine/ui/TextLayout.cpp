@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/RichText.h"
-#include "engine/ui/Utf8.h"
 
 namespace eng {
 namespace {

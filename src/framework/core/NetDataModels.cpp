@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "framework/core/AppConfig.h"
 
 namespace {
@@ -13,7 +15,15 @@ std::unique_ptr<eng::SaveSetting>& Slot() {
 
 const eng::SaveSetting& NetDataModels::saveSetting() {
     auto& slot = Slot();
-    if (!slot) slot = std::make_unique<eng::SaveSetting>(eng::SaveSetting::Aes(AppConfig::Inst()->CustomKey));
+    if (!slot) {
+        const AppConfig* config = AppConfig::Inst();
+        // Without a build configuration there is no password: the store then refuses every save and load
+        // with its own error line instead of writing anything in the clear.
+        if (!config)
+            eng::Log::Error("No build configuration for platform {0}: every save and load is refused",
+                            eng::Platform::Name(eng::Platform::Current()));
+        slot = std::make_unique<eng::SaveSetting>(eng::SaveSetting::Aes(config ? config->CustomKey : ""));
+    }
     return *slot;
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Platform.h"
+#include "engine/core/Random.h"
 
 const std::array<std::string, 7> VeyUtils::DayOfWeek = {"日", "一", "二", "三", "四", "五", "六"};
 
@@ -41,22 +42,14 @@ const std::string& VeyUtils::GetDayOfWeek(int dayOfWeek) {
     return DayOfWeek[static_cast<size_t>(dayOfWeek)];
 }
 
-std::mt19937& VeyUtils::Rand() {
-    static std::mt19937 rand(
-        static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    return rand;
-}
-
 int VeyUtils::NextIndex(int n) {
-    if (n <= 1) {
-        Rand()();  // still one draw, so every step of a shuffle draws exactly once
-        return 0;
-    }
-    return std::uniform_int_distribution<int>(0, n - 1)(Rand());
+    // Still one draw for n <= 1, so every step of a shuffle draws exactly once.
+    int index = eng::Random::Range(0, n > 1 ? n : 1);
+    return n > 1 ? index : 0;
 }
 
 void VeyUtils::SeedRandom(uint32_t seed) {
-    Rand().seed(seed);
+    eng::Random::InitState(seed);
 }
 
 bool VeyUtils::IsRuntimeEditor() {

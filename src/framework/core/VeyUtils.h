@@ -66,9 +66,9 @@ public:
         ShuffleArray(std::span<T>(array));
     }
 
-    /// One draw of the shared shuffle generator: uniform in [0, n).
+    /// One draw of the engine's generator (eng::Random): uniform in [0, n).
     static int NextIndex(int n);
-    /// Reseeds the shared shuffle generator (tests; the game keeps its clock-derived seed).
+    /// Reseeds the engine's generator (same as eng::Random::InitState).
     static void SeedRandom(uint32_t seed);
 
     /// Logs one information line of every item followed by ", ".
@@ -85,7 +85,4 @@ public:
 
     /// Whether the game runs inside the desktop editor (Windows or macOS).
     static bool IsRuntimeEditor();
-
-private:
-    static std::mt19937& Rand();
 };

@@ -114,6 +114,8 @@ void UIManager::OpenUI(int uiKey, int signature, UIData data) {
         LoadPanel(item);
         return;
     }
+    // An open request wins over a closing fade, whatever the data.
+    if (auto* panel = item->uiPanel.Get()) panel->KeepOpen();
     bool isTop = FindTopItem(item->uiConfig.uiLayer, signature) == item;
     if (isTop && !item->DataDirty(data, signature)) return;
     std::erase(uiQueue_, item);
@@ -159,6 +161,12 @@ void UIManager::PanelArrived(const std::weak_ptr<UIQueueItem>& asker, eng::GameO
     auto* panel = instance->GetComponent<UIPanel>();
     if (!panel) {
         eng::Log::Error("UIManager: layout {0} has no panel at its root", item->uiConfig.uiResName);
+        eng::GameObject::Destroy(instance);
+        return;
+    }
+    if (panel->HasMissingBindings()) {
+        // Logged per child when bound; the entry stays without a panel, as for a layout that cannot load.
+        eng::Log::Error("UIManager: cannot load {0}: named children are not bound", item->uiConfig.uiResName);
         eng::GameObject::Destroy(instance);
         return;
     }

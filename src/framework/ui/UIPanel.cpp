@@ -24,6 +24,7 @@ eng::Routine DelayedClose(eng::Ref<UIPanel> panel, float seconds) {
 }  // namespace
 
 void UIPanel::Start() {
+    if (HasMissingBindings()) return;
     OnStart();
     OpenUI(data);
 }
@@ -35,7 +36,7 @@ void UIPanel::SetData(UIData value) {
 
 void UIPanel::OpenUI(UIData value) {
     eng::Log::Info("==== 3 UIPanel {0} OpenUI", GetGameObject().GetName());
-    if (closeRoutine_) CancelClose();
+    KeepOpen();
     SetUIAdaptive();
     data = std::move(value);
     OnOpen();
@@ -52,7 +53,8 @@ void UIPanel::CloseSelf() {
         eng::Engine::Get().StartRoutine(this, DelayedClose(eng::Ref<UIPanel>(this), transDuration));
 }
 
-void UIPanel::CancelClose() {
+void UIPanel::KeepOpen() {
+    if (!closeRoutine_) return;
     eng::Engine::Get().StopRoutine(closeRoutine_);
     closeRoutine_ = 0;
     if (auto* group = transGroup.Get()) {

@@ -30,6 +30,10 @@ public:
     const UIData& GetData() const { return data; }
     /// Closes the panel: at once without a fade group, otherwise after fading out with input blocked.
     void CloseSelf();
+    /// Whether the panel is fading out towards its close.
+    bool IsClosing() const { return closeRoutine_ != 0; }
+    /// Calls off a closing fade: alpha back to 1, input on, no close (nothing when not closing).
+    void KeepOpen();
     /// Called when the panel manager brings an open panel to the top; does nothing.
     void ActiveUI() {}
     /// Switch the panel's own canvas on or off.
@@ -46,8 +50,6 @@ protected:
 
 private:
     void SetUIAdaptive();
-    /// A panel re-opened while it fades out stays: the fade and the pending close are called off.
-    void CancelClose();
     void UIFadeIn();
     void UIFadeOut();
     void SetCanvasEnabled(bool on);

@@ -1,5 +1,6 @@
 #include "framework/ui/UIWidget.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/NamedChildren.h"
 #include "framework/core/VeyEventManager.h"
 
@@ -21,6 +22,7 @@ eng::RectTransform* UIWidget::rectTrans() {
 void UIWidget::Awake() {
     BindChildren();
     OnInitCompos();
+    if (HasMissingBindings()) return;  // logged; the handlers would reach for what is not there
     OnAfterInitCompos();
 }
 
@@ -34,6 +36,7 @@ void UIWidget::BindChildren() {
 }
 
 void UIWidget::Start() {
+    if (HasMissingBindings()) return;
     OnStart();
 }
 
@@ -48,6 +51,23 @@ void UIWidget::OnDestroy() {
 eng::GameObject* UIWidget::GetComp(std::string_view compName) const {
     auto it = compItemDict.find(HashName(compName));
     return it == compItemDict.end() ? nullptr : it->second.Obj.Get();
+}
+
+eng::GameObject* UIWidget::BindComp(std::string_view layout, std::string_view compName) {
+    eng::GameObject* obj = GetComp(compName);
+    if (!obj) MissBinding(layout, compName, false);
+    return obj;
+}
+
+void UIWidget::MissBinding(std::string_view layout, std::string_view compName, bool objectFound) {
+    ++missingBindings_;
+    if (objectFound) {
+        auto cut = compName.rfind('_');
+        std::string_view type = cut == std::string_view::npos ? compName : compName.substr(cut + 1);
+        eng::Log::Error("Layout {0}: the named child {1} has no {2} component", layout, compName, type);
+    } else {
+        eng::Log::Error("Layout {0}: the named child {1} is not in the layout", layout, compName);
+    }
 }
 
 void UIWidget::RegisterEvent(int eventId) {

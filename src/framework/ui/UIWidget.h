@@ -35,6 +35,8 @@ public:
 
     /// Never called by the framework.
     virtual void UpdateData() {}
+    /// Whether a binding of the generated base found nothing (logged when it happened).
+    bool HasMissingBindings() const { return missingBindings_ > 0; }
 
 protected:
     /// Creation: binds the named children, then OnInitCompos and OnAfterInitCompos.
@@ -64,6 +66,18 @@ protected:
         return obj ? obj->GetComponent<T>() : nullptr;
     }
 
+    /// The object bound to a name; when there is none, logs one error naming the layout and the child,
+    /// and the widget counts as unbound (its later hooks do not run, the panel manager refuses it).
+    eng::GameObject* BindComp(std::string_view layout, std::string_view compName);
+    /// The T component of the object bound to a name, with the same error when either is missing.
+    template <class T>
+    T* BindComp(std::string_view layout, std::string_view compName) {
+        eng::GameObject* obj = GetComp(compName);
+        T* comp = obj ? obj->GetComponent<T>() : nullptr;
+        if (!comp) MissBinding(layout, compName, obj != nullptr);
+        return comp;
+    }
+
     /// Registers this widget for an event id once.
     void RegisterEvent(int eventId);
     /// Queues an event on the bus.
@@ -72,7 +86,9 @@ protected:
 private:
     void ProcessEvent(int eventId, VeyEventParam* eventParam);
     void BindChildren();
+    void MissBinding(std::string_view layout, std::string_view compName, bool objectFound);
 
     std::unordered_map<uint32_t, CompItem> compItemDict;
     eng::Ref<eng::RectTransform> _rectTrans;
+    int missingBindings_ = 0;
 };

@@ -12,7 +12,6 @@ void PlaySound(EnAudioType type) {
 
 // Shows a button with its label, or hides it when the label is empty.
 void ShowButton(CommonButton* button, const std::string& label) {
-    if (!button) return;
     if (label.empty()) {
         button->GetGameObject().SetActive(false);
         return;
@@ -24,8 +23,8 @@ void ShowButton(CommonButton* button, const std::string& label) {
 }  // namespace
 
 void UIMessagePanel::OnAfterInitCompos() {
-    if (auto* confirm = R_Confirm_CommonButton.Get()) confirm->onClick.AddListener([this] { OnConfirm(); });
-    if (auto* cancel = R_Cancel_CommonButton.Get()) cancel->onClick.AddListener([this] { OnCancel(); });
+    R_Confirm_CommonButton->onClick.AddListener([this] { OnConfirm(); });
+    R_Cancel_CommonButton->onClick.AddListener([this] { OnCancel(); });
 }
 
 void UIMessagePanel::OnOpen() {
@@ -42,7 +41,7 @@ void UIMessagePanel::OnRefreshUI() {
         fallback->confirmText = !config || config->IsChinese() ? "确定" : "OK";
         uiData = fallback;
     }
-    if (auto* text = R_Msg_Text.Get()) text->text = uiData->msg;
+    R_Msg_Text->text = uiData->msg;
     ShowButton(R_Cancel_CommonButton.Get(), uiData->cancelText);
     ShowButton(R_Confirm_CommonButton.Get(), uiData->confirmText);
     ArrangeButtons();
@@ -51,10 +50,10 @@ void UIMessagePanel::OnRefreshUI() {
 void UIMessagePanel::ArrangeButtons() {
     CommonButton* buttons[] = {R_Cancel_CommonButton.Get(), R_Confirm_CommonButton.Get()};
     int shown = 0;
-    for (auto* b : buttons) shown += b && b->GetGameObject().ActiveSelf();
+    for (auto* b : buttons) shown += b->GetGameObject().ActiveSelf();
     float x = shown == 2 ? -kButtonSpacing / 2 : 0;
     for (auto* b : buttons) {
-        if (!b || !b->GetGameObject().ActiveSelf()) continue;
+        if (!b->GetGameObject().ActiveSelf()) continue;
         if (auto* rt = eng::RectTransform::Of(b->gameObject())) rt->anchoredPosition.x = x;
         x += kButtonSpacing;
     }

@@ -19,7 +19,7 @@ UIPopMessagePanel* UIPopMessagePanel::Inst() {
 
 void UIPopMessagePanel::OnAfterInitCompos() {
     ToastSink::SetScreen(this);
-    if (auto* item = R_PopMsgItem.Get()) item->SetActive(false);
+    R_PopMsgItem->SetActive(false);
 }
 
 void UIPopMessagePanel::Update() {
@@ -29,7 +29,6 @@ void UIPopMessagePanel::Update() {
 
 eng::Routine UIPopMessagePanel::ShowToast(std::string msg) {
     eng::GameObject* item = R_PopMsgItem.Get();
-    if (!item) co_return;
     eng::Ref<eng::GameObject> copy(eng::LayoutLoader::Copy(item, item->GetParent()));
     copy->SetActive(true);
     if (auto* text = copy->GetComponentInChildren<eng::Text>(true)) text->text = msg;

@@ -18,17 +18,23 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/ExternalApps.h"
 #include "framework/core/EventID.h"
+#include "framework/core/VeyEngineDriver.h"
 #include "framework/core/VeyEventManager.h"
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UIManager.h"
 #include "game/BaseGame.h"
+#include "game/HeadIconConfig.h"
 #include "screens/common/UIMessagePanelData.h"
 #include "screens/start/UIPrivacyPanel.h"
 
 void Starter::InitOnCreate() {
     if (!runOnCreate) return;
-    FPSSwitch();
-    StartLogic();
+    eng::Ref<Starter> self(this);
+    VeyEngineDriver::Inst()->InitEngine([self] {
+        if (!self) return;
+        self->FPSSwitch();
+        self->StartLogic();
+    });
 }
 
 void Starter::FPSSwitch() {
@@ -53,7 +59,10 @@ eng::Task<void> Starter::RunStart() {
     }
     if (!loaded || !self) co_return;
     eng::Log::Info("数据表加载完成");
+    // The loading cover's static texts were set before the text table was there: show them now.
+    VeyEventManager::Inst()->SendEvent(EventID::OnLanguageSettingChanged);
     self->Setp_VersionInfo().Observe();
+    HeadIconConfig::LoadTextures().Observe();
 }
 
 eng::Task<void> Starter::Setp_VersionInfo() {

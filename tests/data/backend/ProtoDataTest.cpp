@@ -201,7 +201,7 @@ TEST(ProtoData, InvalidUtf8FromTheWireReadsAsReplacementCharacters) {
     auto game = ProtoData::FromJsonBytes(Envelope(2002, inner)).DeserializeProto<GCStartGame>();
     ASSERT_TRUE(game);
     EXPECT_EQ(game->game_id, "g\xef\xbf\xbd(");
-    EXPECT_EQ(game->player1_name, "李\xef\xbf\xbd");
+    EXPECT_EQ(game->player1_name, "李\xef\xbf\xbd\xef\xbf\xbd") << "each byte of the cut sequence";
 }
 
 TEST(ProtoData, MalformedInputThrowsAFormatErrorTheCallerCanCatch) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(ProtoText, ValidTextIsKeptAndEachInvalidSequenceBecomesOneReplacement) {
+TEST(ProtoText, ValidTextIsKeptAndEachBadByteBecomesOneReplacement) {
     const std::string R = "\xef\xbf\xbd";
     const std::pair<std::string, std::string> cases[] = {
         {"床前明月光 abc", "床前明月光 abc"},
@@ -13,10 +13,10 @@ TEST(ProtoText, ValidTextIsKeptAndEachInvalidSequenceBecomesOneReplacement) {
          "b",
          "a" + R + "b"},      // never valid byte
         {"\xc0\xaf", R + R},  // overlong lead and a lone continuation
-        {"\xe6\x9d", R},      // truncated three-byte sequence at the end
+        {"\xe6\x9d", R + R},  // truncated three-byte sequence at the end
         {"\xe6\x9d"
          "x",
-         R + "x"},                            // truncated inside the text
+         R + R + "x"},                        // truncated inside the text
         {"\xed\xa0\x80", R + R + R},          // surrogate
         {"\xf4\x90\x80\x80", R + R + R + R},  // beyond U+10FFFF
         {R, R},                               // a real replacement character stays one

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -7,6 +11,7 @@
 #include "data/config/LevelConfigTable.h"
 #include "data/config/PoemConfigTable.h"
 #include "data/model/PoemData.h"
+#include "engine/core/Random.h"
 #include "framework/core/VeyUtils.h"
 
 namespace {
@@ -99,6 +104,59 @@ TEST_F(PoemDataTest, ShortCandidateListsKeepTheAnswerFirst) {
     }
     auto alone = data.GetRandomSelectionSignList(1, 1, 12);  // a length nobody lists
     EXPECT_EQ(alone, (std::vector<int>{1001}));
+}
+
+// Repeated rows: many candidate entries but few distinct signs.
+TEST_F(PoemDataTest, RepeatedRowsEndWithTheChoicesThatExistOnBothPaths) {
+    std::vector<std::pair<int, std::vector<int>>> poems(300, {1, {5, 5}});
+    LoadPoems(poems);
+    for (size_t threshold : {size_t{0}, SIZE_MAX}) {
+        data.sampleAbove = threshold;
+        for (int round = 0; round < 20; ++round) {
+            auto signs = data.GetRandomSelectionSignList(1, 0, 5);
+            std::sort(signs.begin(), signs.end());
+            ASSERT_EQ(signs, (std::vector<int>{1000, 1001})) << threshold;
+        }
+    }
+}
+
+// The sampled and the literal path draw each set of choices equally often (chi-square test of
+// homogeneity over many draws of one fixed seed, on a table with repeated rows of unequal counts).
+TEST_F(PoemDataTest, SampledAndLiteralPathsGiveTheSameDistributionOfChoices) {
+    std::vector<std::pair<int, std::vector<int>>> poems;
+    auto repeat = [&](int id, std::vector<int> lengths, int times) {
+        for (int k = 0; k < times; ++k) poems.push_back({id, lengths});
+    };
+    repeat(1, {5, 5}, 100);
+    repeat(2, {5}, 50);
+    repeat(3, {4}, 30);
+    repeat(4, {6, 6}, 20);
+    repeat(5, {4, 7}, 5);
+    LoadPoems(poems);
+
+    constexpr int kDraws = 20000;
+    std::map<std::vector<int>, std::array<int, 2>> counts;
+    eng::Random::InitState(2024);
+    for (int path = 0; path < 2; ++path) {
+        data.sampleAbove = path == 0 ? 0 : SIZE_MAX;
+        for (int i = 0; i < kDraws; ++i) {
+            auto signs = data.GetRandomSelectionSignList(1, 0, 5);
+            ASSERT_EQ(signs.size(), 4u);
+            std::sort(signs.begin(), signs.end());
+            ++counts[signs][path];
+        }
+    }
+    ASSERT_GE(counts.size(), 5u);
+    double chi2 = 0;
+    for (auto& [set, n] : counts) {
+        double expected = (n[0] + n[1]) / 2.0;
+        for (int c : n) chi2 += (c - expected) * (c - expected) / expected;
+    }
+    // Upper 0.1 % point of chi-square (Wilson-Hilferty) for the categories seen.
+    double df = static_cast<double>(counts.size() - 1);
+    double a = 2.0 / (9.0 * df);
+    double critical = df * std::pow(1.0 - a + 3.09 * std::sqrt(a), 3.0);
+    EXPECT_LT(chi2, critical) << counts.size() << " choice sets";
 }
 
 TEST_F(PoemDataTest, TheReturnedListIsReusedByTheNextCall) {

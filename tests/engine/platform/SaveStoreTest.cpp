@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <openssl/sha.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <vector>
 
+#include "engine/crypto/Hex.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/SaveStore.h"
@@ -130,6 +133,103 @@ TEST_F(SaveStoreTest, AValueOfAnotherTypeFailsThatLoad) {
     EXPECT_EQ(store.LastFailure(), eng::SaveFailure::WrongType);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "'AudioValue' does not hold the value asked for"));
     EXPECT_EQ(store.Load<std::string>("AudioValue", setting), "loud");
+}
+
+TEST_F(SaveStoreTest, AStoredValueMustBeExactlyOfTheAskedTypeAndRange) {
+    auto store = Fresh();
+    using nlohmann::json;
+    using Items = std::map<int, int>;
+    struct Case {
+        const char* what;
+        json stored;
+        std::function<bool(eng::SaveStore&)> loads;  // whether the load succeeds with the stored value
+    };
+    auto asInt = [](std::optional<int> want) {
+        return [want](eng::SaveStore& s) { return s.Load<int>("Value", eng::SaveSetting::Aes("k")) == want; };
+    };
+    auto refusedAs = [](auto type) {
+        return [](eng::SaveStore& s) {
+            return !s.Load<decltype(type)>("Value", eng::SaveSetting::Aes("k")).has_value();
+        };
+    };
+    const Case cases[] = {
+        {"int", json(7), asInt(7)},
+        {"negative int", json(-2147483648LL), asInt(-2147483648)},
+        {"int above the range", json(2147483648LL), asInt(std::nullopt)},
+        {"huge double", json(3.4e17), asInt(std::nullopt)},
+        {"double beyond every integer", json(1e300), asInt(std::nullopt)},
+        {"fraction", json(1.9), asInt(std::nullopt)},
+        {"whole double", json(2.0), asInt(std::nullopt)},
+        {"bool as int", json(true), asInt(std::nullopt)},
+        {"text as int", json("1"), asInt(std::nullopt)},
+        {"null as int", json(nullptr), asInt(std::nullopt)},
+        {"huge unsigned", json(18446744073709551615ULL), asInt(std::nullopt)},
+        {"int as bool", json(1), refusedAs(bool{})},
+        {"fraction as int64", json(1.5), refusedAs(int64_t{})},
+        {"1e300 as int64", json(1e300), refusedAs(int64_t{})},
+        {"negative as unsigned", json(-1), refusedAs(unsigned{})},
+        {"1e300 as float", json(1e300), refusedAs(float{})},
+        {"bool as float", json(false), refusedAs(float{})},
+        {"fraction in a map", json::array({json::array({1001, 1.9})}), refusedAs(Items{})},
+        {"huge key in a map", json::array({json::array({3.4e17, 1})}), refusedAs(Items{})},
+        {"bool in a map", json::array({json::array({1001, true})}), refusedAs(Items{})},
+        {"fraction in a record", json{{"id", 1001}, {"watchedAdNum", 2.5}}, refusedAs(Progress{})},
+        {"huge double in a record", json{{"id", 1e300}}, refusedAs(Progress{})},
+        {"bool in a record", json{{"id", 1001}, {"watchedAdNum", true}}, refusedAs(Progress{})},
+        {"wrapped int64 in a record", json{{"id", 4294967297LL}}, refusedAs(Progress{})},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(store.SaveJson("Value", c.stored, eng::SaveSetting::Aes("k"))) << c.what;
+        EXPECT_TRUE(c.loads(store)) << c.what;
+    }
+
+    // A refused load says so like any unreadable entry; values that fit still load.
+    ASSERT_TRUE(store.SaveJson("Value", 3.4e17, eng::SaveSetting::Aes("k")));
+    EXPECT_FALSE(store.Load<int>("Value", eng::SaveSetting::Aes("k")));
+    EXPECT_EQ(store.LastFailure(), eng::SaveFailure::WrongType);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "'Value' does not hold the value asked for"));
+    EXPECT_EQ(store.Load<double>("Value", eng::SaveSetting::Aes("k")), 3.4e17);
+    ASSERT_TRUE(store.SaveJson("Value", json::array({json::array({1001, 5})}), eng::SaveSetting::Aes("k")));
+    EXPECT_EQ(store.Load<Items>("Value", eng::SaveSetting::Aes("k")), (Items{{1001, 5}}));
+    ASSERT_TRUE(store.SaveJson("Value", json{{"id", 1001}, {"extra", 1.5}}, eng::SaveSetting::Aes("k")));
+    EXPECT_EQ(store.Load<Progress>("Value", eng::SaveSetting::Aes("k")), (Progress{1001, 0}));
+    ASSERT_TRUE(store.SaveJson("Value", 2, eng::SaveSetting::Aes("k")));
+    EXPECT_EQ(store.Load<float>("Value", eng::SaveSetting::Aes("k")), 2.0f);
+
+    // LoadInto refuses the same and keeps the record as it was.
+    ASSERT_TRUE(store.SaveJson("Value", json{{"watchedAdNum", 1.9}}, eng::SaveSetting::Aes("k")));
+    Progress progress{1001, 4};
+    EXPECT_FALSE(store.LoadInto("Value", progress, eng::SaveSetting::Aes("k")));
+    EXPECT_EQ(store.LastFailure(), eng::SaveFailure::WrongType);
+    EXPECT_EQ(progress, (Progress{1001, 4}));
+}
+
+TEST_F(SaveStoreTest, AHeaderAskingForAnotherKeyDerivationCostIsADamagedFile) {
+    auto store = Fresh();
+    ASSERT_TRUE(store.Save("AudioValue", 1, setting));
+    const auto original = Lines(ReadBytes(file()));
+    // The header with its rounds replaced and its checksum made right again.
+    auto withRounds = [&](const std::string& rounds) {
+        auto parts = original[0];
+        std::vector<std::string> fields;
+        std::stringstream ss(parts);
+        for (std::string f; ss >> f;) fields.push_back(f);
+        std::string body = fields[0] + " " + fields[1] + " " + rounds + " " + fields[3];
+        unsigned char md[SHA256_DIGEST_LENGTH];
+        SHA256(reinterpret_cast<const unsigned char*>(body.data()), body.size(), md);
+        auto lines = original;
+        lines[0] = body + " " + eng::Hex::Encode(std::string_view(reinterpret_cast<char*>(md), 4));
+        return Join(lines);
+    };
+    WriteBytes(file(), withRounds(std::to_string(eng::SaveStore::kDefaultIterations)));
+    EXPECT_EQ(store.Load<int>("AudioValue", setting), 1);  // the rewrite itself is faithful
+
+    for (const char* rounds : {"10000000", "100001", "2147483647", "999", "0", "-100000", "0100000"}) {
+        WriteBytes(file(), withRounds(rounds));
+        EXPECT_FALSE(store.Load<int>("AudioValue", setting)) << rounds;
+        EXPECT_EQ(store.LastFailure(), eng::SaveFailure::Damaged) << rounds;
+    }
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "is damaged"));
 }
 
 TEST_F(SaveStoreTest, AnotherPasswordFailsOnlyThatLoadAndBothPasswordsCoexist) {

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "engine/core/Platform.h"
+#include "engine/core/Random.h"
 #include "framework/core/VeyUtils.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedTimeZone.h"
@@ -113,6 +114,18 @@ TEST_F(VeyUtilsTest, ShuffleSwapsFromTheLastDownWithOneDrawPerElement) {
         EXPECT_TRUE(std::equal(array.begin(), array.end(), expected.begin()))
             << "arrays follow the same rule";
     }
+}
+
+TEST_F(VeyUtilsTest, TheEnginesSeedFixesEveryShuffle) {
+    auto run = [] {
+        eng::Random::InitState(31337);
+        std::vector<int> list(10);
+        std::iota(list.begin(), list.end(), 0);
+        VeyUtils::ShuffleList(list);
+        list.push_back(eng::Random::Range(0, 1'000'000));  // shuffles and engine draws share one sequence
+        return list;
+    };
+    EXPECT_EQ(run(), run());
 }
 
 TEST_F(VeyUtilsTest, FourElementsGiveEveryPermutationEqually) {

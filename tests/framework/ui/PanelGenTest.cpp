@@ -25,8 +25,11 @@ int Generate(const TempDir& dir, const std::string& layout, std::string& header)
     return status;
 }
 
+// A screen layout with four children: A and B texts, C a plain object, D a common button.
 std::string Layout(const std::string& names) {
-    return R"({"root": {"name": "UITestPanel", "components": [{"type": "UITestPanel"}]}, "names": [)" +
+    return R"({"root": {"name": "UITestPanel", "components": [{"type": "UITestPanel"}], "children": [
+        {"name": "A", "components": [{"type": "Text"}]}, {"name": "B", "components": [{"type": "Text"}]},
+        {"name": "C"}, {"name": "D", "components": [{"type": "CommonButton"}]}]}, "names": [)" +
            names + "]}";
 }
 
@@ -40,17 +43,20 @@ TEST(PanelGenTest, WritesOneBoundFieldPerNamedChildFirstNameWinning) {
         0);
     EXPECT_NE(header.find("class UITestPanelBase : public UIPanel"), std::string::npos);
     EXPECT_NE(header.find("eng::Ref<eng::Text> R_Msg_Text;"), std::string::npos);
-    EXPECT_NE(header.find("R_Msg_Text = GetComp<eng::Text>(\"R_Msg_Text\");"), std::string::npos);
+    EXPECT_NE(header.find("R_Msg_Text = BindComp<eng::Text>(\"UI/UITestPanel\", \"R_Msg_Text\");"),
+              std::string::npos);
     EXPECT_NE(header.find("eng::Ref<eng::GameObject> R_Item;"), std::string::npos);
-    EXPECT_NE(header.find("R_Item = GetComp(\"R_Item\");"), std::string::npos);
+    EXPECT_NE(header.find("R_Item = BindComp(\"UI/UITestPanel\", \"R_Item\");"), std::string::npos);
     EXPECT_NE(header.find("#include \"framework/ui/CommonButton.h\""), std::string::npos);
     EXPECT_NE(header.find("eng::Ref<CommonButton> R_Ok_CommonButton;"), std::string::npos);
     EXPECT_EQ(header.find("R_Msg_Text;", header.find("R_Msg_Text;") + 1), std::string::npos);
 }
 
-TEST(PanelGenTest, RefusesAnUnknownTypeOrABadName) {
-    for (const char* names : {R"({"name": "R_Msg_Txt", "path": "A"})", R"({"name": "Msg_Text", "path": "A"})",
-                              R"({"name": "R_My-Name", "path": "A"})"}) {
+TEST(PanelGenTest, RefusesAnUnknownTypeABadNameOrAChildWithoutItsComponent) {
+    for (const char* names :
+         {R"({"name": "R_Msg_Txt", "path": "A"})", R"({"name": "Msg_Text", "path": "A"})",
+          R"({"name": "R_My-Name", "path": "A"})", R"({"name": "R_Item_Text", "path": "C"})",
+          R"({"name": "R_Ok_Button", "path": "D"})", R"({"name": "R_Gone", "path": "Z"})"}) {
         TempDir dir("panelgen");
         std::string header;
         EXPECT_NE(Generate(dir, Layout(names), header), 0) << names;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,20 @@ protected:
     void OnEvent(int, VeyEventParam*) override { ++events; }
 };
 
+// A screen whose generated-style base binds a text that its layout does not give.
+class UnboundPanel : public RecordingPanel {
+public:
+    eng::Ref<eng::Text> R_Content_Text;
+    eng::Ref<eng::GameObject> R_Content;
+
+protected:
+    void OnInitCompos() override {
+        Note("OnInitCompos");
+        R_Content = BindComp("UI/UISettingPanel", "R_Content");
+        R_Content_Text = BindComp<eng::Text>("UI/UISettingPanel", "R_Content_Text");
+    }
+};
+
 // A panel layout: root canvas, raycaster, optional fade group, the recording panel and two named children
 // (the second reuses the first's name).
 std::string PanelLayout(const std::string& name, bool fade) {
@@ -65,6 +80,8 @@ protected:
         Hooks().clear();
         auto b = eng::ComponentRegistry::Get().Register<RecordingPanel>("RecordingPanel");
         FrameworkComponentTypes::PanelFields(b);
+        auto u = eng::ComponentRegistry::Get().Register<UnboundPanel>("UnboundPanel");
+        FrameworkComponentTypes::PanelFields(u);
         for (const char* name : {"UILoadingPanel", "UIMessagePanel", "UINewPlayerPanel", "UIPrivacyPanel",
                                  "UIMainPanel", "UISettingPanel", "UISolePlayPanel", "UIRankPlayPanel"})
             WriteLayout(std::string("UI/") + name, PanelLayout(name, false));
@@ -367,6 +384,63 @@ TEST_F(UIManagerTest, CloseSelfWithAFadeBlocksInputAtOnceAndClosesAfterTheFade) 
     RunFor(0.2);
     EXPECT_TRUE(manager->uiQueue().empty());
     EXPECT_FALSE(held) << "closed and destroyed after the fade";
+}
+
+TEST_F(UIManagerTest, OpeningAgainDuringTheClosingFadeKeepsThePanelWithSameOrNewData) {
+    WriteLayout("UI/UISettingPanel", PanelLayout("UISettingPanel", true));
+    struct Record {};
+    for (bool newData : {false, true}) {
+        SCOPED_TRACE(newData);
+        Hooks().clear();
+        auto d = std::make_shared<Record>();
+        UIManager::OpenPanel(UIEnums::UISettingPanel, 1, d);
+        ASSERT_TRUE(PumpLoaded());
+        Frames(1);
+        RecordingPanel* panel = PanelOf(UIEnums::UISettingPanel);
+        ASSERT_NE(panel, nullptr);
+        eng::Ref<RecordingPanel> held(panel);
+
+        panel->CloseSelf();
+        RunFor(0.15);
+        ASSERT_TRUE(panel->IsClosing());
+        auto again = newData ? std::make_shared<Record>() : d;
+        UIManager::OpenPanel(UIEnums::UISettingPanel, 1, again);
+        RunFor(0.5);
+        ASSERT_TRUE(held) << "the open request called the close off";
+        EXPECT_FALSE(panel->IsClosing());
+        EXPECT_EQ(manager->uiQueue().size(), 1u);
+        EXPECT_FLOAT_EQ(panel->transGroup->alpha, 1.0f);
+        EXPECT_TRUE(eng::UiAutomation::IsHittable(panel->GetComp("R_Content")));
+        EXPECT_EQ(Count("UISettingPanel:OnOpen"), newData ? 2 : 1);
+        EXPECT_EQ(panel->GetData().As<Record>(), again);
+        UIManager::ClosePanel(UIEnums::UISettingPanel, 1);
+        Frames(1);
+    }
+}
+
+TEST_F(UIManagerTest, ABindingThatMissesIsOneErrorAndThePanelIsRefused) {
+    std::string layout = PanelLayout("UISettingPanel", false);
+    layout.replace(layout.find("RecordingPanel"), 14, "UnboundPanel");
+    layout.replace(layout.find(R"("name": "R_Content", "path": "Other")"), 36,
+                   R"("name": "R_Content_Text", "path": "Content")");
+    WriteLayout("UI/UISettingPanel", layout);
+    eng::LogCapture log;
+    UIManager::OpenPanel(UIEnums::UISettingPanel, 1);
+    ASSERT_TRUE(PumpUntil(engine(), [this] { return Count("UISettingPanel:OnInitCompos") == 1; }));
+    Frames(2);
+    auto errors = log.Lines(eng::LogLevel::Error);
+    ASSERT_GE(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Layout UI/UISettingPanel: the named child R_Content_Text has no Text component");
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) { return e.find("R_Content") != std::string::npos; }),
+              1)
+        << "the object found by its plain name binds";
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "UIManager: cannot load UI/UISettingPanel"));
+    EXPECT_EQ(Count("UISettingPanel:OnAfterInitCompos"), 0) << "no handler reaches for the missing child";
+    EXPECT_EQ(Count("UISettingPanel:OnOpen"), 0);
+    ASSERT_EQ(manager->uiQueue().size(), 1u);
+    EXPECT_FALSE(manager->uiQueue()[0]->uiPanel) << "the entry stays without a panel";
+    EXPECT_EQ(eng::UiAutomation::FindByName("UISettingPanel"), nullptr);
 }
 
 TEST_F(UIManagerTest, CloseSelfWithoutAFadeClosesAtOnce) {

@@ -1,35 +1,57 @@
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace eng {
 
-char32_t Utf8::Next(std::string_view text, size_t& pos) {
+char32_t Utf8::Peek(std::string_view text, size_t pos, size_t& length) {
+    length = 1;
     auto b0 = static_cast<unsigned char>(text[pos]);
-    if (b0 < 0x80) {
-        ++pos;
-        return b0;
-    }
+    if (b0 < 0x80) return b0;
     // Continuation bytes after the lead; C0, C1 and F5 to FF never start a sequence.
     int extra = b0 >= 0xC2 && b0 < 0xE0 ? 1 : b0 >= 0xE0 && b0 < 0xF0 ? 2 : b0 >= 0xF0 && b0 < 0xF5 ? 3 : -1;
-    if (extra < 0 || pos + extra >= text.size()) {
-        ++pos;
-        return 0xFFFD;
-    }
+    if (extra < 0 || pos + extra >= text.size()) return kReplacement;
     char32_t cp = b0 & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {
         auto b = static_cast<unsigned char>(text[pos + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
+        if ((b & 0xC0) != 0x80) return kReplacement;
         cp = (cp << 6) | (b & 0x3F);
     }
     static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++pos;
-        return 0xFFFD;
-    }
-    pos += extra + 1;
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+    length = static_cast<size_t>(extra) + 1;
     return cp;
+}
+
+char32_t Utf8::Next(std::string_view text, size_t& pos) {
+    size_t length = 1;
+    char32_t cp = Peek(text, pos, length);
+    pos += length;
+    return cp;
+}
+
+std::string Utf8::ToValid(std::string_view text) {
+    if (IsValid(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (size_t pos = 0; pos < text.size();) {
+        size_t length = 1;
+        char32_t cp = Peek(text, pos, length);
+        if (length == 1 && cp == kReplacement)
+            Append(out, kReplacement);
+        else
+            out.append(text.substr(pos, length));
+        pos += length;
+    }
+    return out;
+}
+
+bool Utf8::IsValid(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        size_t length = 1;
+        char32_t cp = Peek(text, pos, length);
+        if (length == 1 && cp == kReplacement) return false;
+        pos += length;
+    }
+    return true;
 }
 
 std::u32string Utf8::Decode(std::string_view text) {
@@ -40,7 +62,7 @@ std::u32string Utf8::Decode(std::string_view text) {
 }
 
 void Utf8::Append(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {

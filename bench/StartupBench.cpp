@@ -1,0 +1,93 @@
+// Time from the first scene to the main screen on the local road: a device whose player is already saved
+// starts headless against the stand-in on loopback (tables, server information, every local model, the
+// energy top-up, the main screen built and open).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "data/backend/GameNet.h"
+#include "data/backend/NetUserInfo.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/core/AppConfig.h"
+#include "framework/core/NetDataModels.h"
+#include "framework/ui/ToastSink.h"
+#include "framework/ui/UIEnums.h"
+#include "framework/ui/UIManager.h"
+#include "screens/ScreenComponentTypes.h"
+#include "screens/start/UIPrivacyPanel.h"
+#include "server/PoemServer.h"
+
+namespace {
+
+/// A saved player in a data folder of its own, and the stand-in the game asks for the server information.
+struct LocalDevice {
+    LocalDevice() : folder(std::filesystem::temp_directory_path() / "poemquiz_startup_bench") {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        eng::DataDirectory::Set(folder);
+        server = std::make_unique<poemserver::PoemServer>(poemserver::ServerOptions{});
+        server->Start();
+        GameNet::SetBaseAddressOverride(server->BaseUrl());
+        eng::Audio::Init("null");
+        ScreenComponentTypes::RegisterAll();
+#ifdef POEM_CONTENT_ASSET_DIR
+        eng::Assets::AddSearchRoot(POEM_CONTENT_ASSET_DIR);
+#endif
+        NetUserInfo(eng::Device::UniqueIdentifier(), "李白", "zh").SaveToLocal();
+        eng::Preferences::Default().SetInt(UIPrivacyPanel::KEY, 1);
+    }
+    ~LocalDevice() {
+        GameNet::SetBaseAddressOverride(std::nullopt);
+        server.reset();
+        eng::Audio::Shutdown();
+        eng::DataDirectory::Set({});
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+    std::unique_ptr<poemserver::PoemServer> server;
+};
+
+bool MainOpen() {
+    auto* manager = UIManager::Inst();
+    auto* main = manager ? manager->GetPanel(UIEnums::UIMainPanel) : nullptr;
+    return main && main->GetGameObject().ActiveInHierarchy();
+}
+
+/// One start of the game up to the open main screen.
+void BM_StartToMainScreenOnTheLocalRoad(benchmark::State& state) {
+    LocalDevice device;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<eng::Engine>(std::make_unique<eng::ManualClock>());
+        AppConfig::Reset();
+        NetDataModels::ResetForTests();
+        ToastSink::Clear();
+        eng::UiSystem::Get().SetScreenSize({1080, 1920});
+        eng::LayoutLoader::Install();
+        state.ResumeTiming();
+        eng::LayoutLoader::InstantiateNow("Scenes/Main");
+        while (!MainOpen()) {
+            engine->StepFrame(1.0 / 60);
+            if (!MainOpen()) std::this_thread::yield();
+        }
+        state.PauseTiming();
+        engine.reset();
+        eng::Log::SetEnabled(true);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToMainScreenOnTheLocalRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,7 @@
+#pragma once
+
+/// Makes the developer tools' and test scenes' components known to scene files (once).
+class DevComponentTypes {
+public:
+    static void RegisterAll();
+};

@@ -1,0 +1,38 @@
+#include "screens/MatchComponentTypes.h"
+
+#include "engine/ui/ComponentRegistry.h"
+#include "framework/ui/FrameworkComponentTypes.h"
+#include "screens/match/MatchEndPlayerComp.h"
+#include "screens/match/PlayerComp.h"
+#include "screens/match/UIMatchEndPanel.h"
+#include "screens/match/UIMatchPlayPanel.h"
+#include "screens/match/UIReadyPanel.h"
+
+void MatchComponentTypes::RegisterAll() {
+    auto& r = eng::ComponentRegistry::Get();
+    r.Register<PlayerComp>("PlayerComp")
+        .Field("mPlayerName", &PlayerComp::mPlayerName)
+        .Field("fillObjArray", &PlayerComp::fillObjArray)
+        .Field("normalColor", &PlayerComp::normalColor)
+        .Field("rightColor", &PlayerComp::rightColor)
+        .Field("wrongColor", &PlayerComp::wrongColor);
+    r.Register<MatchEndPlayerComp>("MatchEndPlayerComp")
+        .Field("baseInfo", &MatchEndPlayerComp::baseInfo)
+        .Field("scoreText", &MatchEndPlayerComp::scoreText)
+        .Field("levelText", &MatchEndPlayerComp::levelText)
+        .Field("winMonster", &MatchEndPlayerComp::winMonster);
+    {
+        auto b = r.Register<UIReadyPanel>("UIReadyPanel");
+        FrameworkComponentTypes::PanelFields(b);
+    }
+    {
+        auto b = r.Register<UIMatchPlayPanel>("UIMatchPlayPanel");
+        FrameworkComponentTypes::PanelFields(b).Field("playerCompTemplate",
+                                                      &UIMatchPlayPanel::playerCompTemplate);
+    }
+    {
+        auto b = r.Register<UIMatchEndPanel>("UIMatchEndPanel");
+        FrameworkComponentTypes::PanelFields(b).Field("endPlayerTemplate",
+                                                      &UIMatchEndPanel::endPlayerTemplate);
+    }
+}

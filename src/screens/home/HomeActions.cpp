@@ -1,0 +1,22 @@
+#include "screens/home/HomeActions.h"
+
+#include <memory>
+
+#include "framework/ui/UIEnums.h"
+#include "framework/ui/UIManager.h"
+#include "game/RankGame.h"
+#include "screens/leaderboard/UIRankPanelData.h"
+
+void HomeActions::EnterRank() {
+    RankGame::ContinueGame(true);
+}
+
+void HomeActions::EnterMatch() {
+    UIManager::OpenPanel(UIEnums::UIReadyPanel, 1);
+}
+
+void HomeActions::OpenLeaderboards() {
+    auto data = std::make_shared<UIRankPanelData>();
+    data->mode = GameMode::Rank;
+    UIManager::OpenPanel(UIEnums::UIRankPanel, 1, data);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Routine.h"
+#include "panels/UIReadyPanelBase.h"
+#include "screens/match/UIReadyPanelData.h"
+
+/// The matching countdown: a title and a number counting down by one each second, stopping at 0.
+class UIReadyPanel : public UIReadyPanelBase {
+public:
+    UIReadyPanel() { transDuration = 0.3f; }
+
+    /// The number shown.
+    int ticker = 0;
+    std::shared_ptr<UIReadyPanelData> uiData;
+
+protected:
+    void OnOpen() override;
+
+private:
+    eng::Routine CountDown();
+    void Show();
+    int routine_ = 0;
+};

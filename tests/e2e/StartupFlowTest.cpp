@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/backend/GameNet.h"
+#include "data/model/GameModels.h"
+#include "data/model/ItemId.h"
+#include "engine/core/Clock.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/ExternalApps.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/UiAutomation.h"
+#include "framework/core/NetDataModels.h"
+#include "framework/ui/UIEnums.h"
+#include "game/RankGame.h"
+#include "screens/ScreenComponentTypes.h"
+#include "screens/home/UIMainPanel.h"
+#include "screens/poem/PoemComp.h"
+#include "screens/rank/UIRankEndPanel.h"
+#include "screens/rank/UIRankPlayPanel.h"
+#include "screens/solo/PoemLevelItem.h"
+#include "screens/solo/UISoloLevelPanel.h"
+#include "screens/solo/UISoloPlayPanel.h"
+#include "screens/start/Starter.h"
+#include "screens/start/UINewPlayerPanel.h"
+#include "screens/start/UIPrivacyPanel.h"
+#include "support/AwaitTask.h"
+#include "support/StandIn.h"
+#include "support/TempDir.h"
+#include "support/UiSceneFixture.h"
+
+namespace {
+
+using eng::UiAutomation;
+
+/// The whole game, headless, from its first scene against the stand-in on loopback; each start is a new
+/// engine on a data folder of the test's choosing.
+class StartupFlowTest : public UiSceneFixture {
+protected:
+    void SetUp() override {
+        UiSceneFixture::SetUp();
+        ScreenComponentTypes::RegisterAll();
+        eng::ExternalApps::SetOpener([](const std::string&) { return true; });
+    }
+    void TearDown() override {
+        eng::ExternalApps::SetOpener(nullptr);
+        UiSceneFixture::TearDown();
+    }
+    /// Starts the game on a data folder: a fresh engine, the first scene, and the start-up object's flow.
+    void Start(const std::filesystem::path& dataDir) {
+        if (scene_) {
+            engine_.reset();
+            engine_ = std::make_unique<eng::Engine>(std::make_unique<eng::ManualClock>());
+            eng::UiSystem::Get().SetScreenSize({1080, 1920});
+            eng::LayoutLoader::Install();
+        }
+        eng::DataDirectory::Set(dataDir);
+        AppConfig::Reset();
+        NetDataModels::ResetForTests();
+        BaseGame::RankServerUrl.clear();
+        log_ = std::make_unique<eng::LogCapture>();
+        manager = LoadFirstScene(true);
+        ASSERT_NE(manager, nullptr);
+        eng::Log::SetEnabled(true);  // the test reads the flow's lines even in a build that logs nothing
+    }
+    template <class T>
+    T* WaitPanel(int key) {
+        PumpUntil(engine(), [&] { return dynamic_cast<T*>(manager->GetPanel(key)) != nullptr; });
+        Frames(2);
+        return dynamic_cast<T*>(manager->GetPanel(key));
+    }
+    bool MainReached() {
+        return PumpUntil(engine(), [&] { return manager->GetPanel(UIEnums::UIMainPanel) != nullptr; }) &&
+               manager->GetPanel(UIEnums::UIMainPanel)->GetGameObject().ActiveInHierarchy();
+    }
+    bool Asked(const std::string& route) {
+        for (auto& r : log_->Records())
+            if (r.text.starts_with("URL: ") && r.text.find(route) != std::string::npos) return true;
+        return false;
+    }
+    /// A new device: names itself, accepts the terms and reaches the main screen.
+    void RegisterNewDevice(const std::string& name) {
+        auto* naming = WaitPanel<UINewPlayerPanel>(UIEnums::UINewPlayerPanel);
+        ASSERT_NE(naming, nullptr);
+        ASSERT_TRUE(UiAutomation::Type(naming->R_Name_InputField->gameObject(), name));
+        Frames(2);
+        ASSERT_TRUE(UiAutomation::Click(naming->R_Confirm_CommonButton->gameObject()));
+        auto* consent = WaitPanel<UIPrivacyPanel>(UIEnums::UIPrivacyPanel);
+        ASSERT_NE(consent, nullptr);
+        ASSERT_TRUE(UiAutomation::Click(consent->R_Confirm_CommonButton->gameObject()));
+        ASSERT_TRUE(MainReached());
+        RunFor(0.6);
+        EXPECT_EQ(manager->GetPanel(UIEnums::UILoadingPanel), nullptr);
+    }
+
+    bool Press(eng::GameObject* obj) {
+        bool landed = UiAutomation::Click(obj);
+        Frames(2);
+        return landed;
+    }
+    /// Clicks the right choice of a question.
+    bool AnswerRight(PoemComp* poem) {
+        for (auto& item : poem->mSelectionGroup->items)
+            if (item.Get() && item->content == poem->questionLine) return Press(item->gameObject());
+        return false;
+    }
+    UIMainPanel* Main() { return dynamic_cast<UIMainPanel*>(manager->GetPanel(UIEnums::UIMainPanel)); }
+
+    StandIn standIn;
+    UIManager* manager = nullptr;
+    std::unique_ptr<eng::LogCapture> log_;
+};
+
+TEST_F(StartupFlowTest, ANewDeviceNamesItselfAcceptsTheTermsAndReachesTheMainScreen) {
+    TempDir device("device_a");
+    Start(device.Path());
+    RegisterNewDevice("杜甫");
+    EXPECT_TRUE(Asked("/user/"));
+    EXPECT_EQ(GameModels::Inst()->playerData->name, "杜甫");
+    EXPECT_EQ(GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER), 30);
+    EXPECT_FALSE(BaseGame::RankServerUrl.empty());
+    EXPECT_EQ(eng::Preferences::Default().GetInt(UIPrivacyPanel::KEY), 1);
+}
+
+TEST_F(StartupFlowTest, TheNextStartTakesTheLocalRoadWithoutAskingForTheUser) {
+    TempDir device("device_b");
+    Start(device.Path());
+    RegisterNewDevice("王维");
+    Start(device.Path());
+    ASSERT_TRUE(MainReached());
+    EXPECT_TRUE(Asked("/serverinfo/"));
+    EXPECT_FALSE(Asked("/user/"));
+    EXPECT_FALSE(Asked("/restoredata/"));
+    EXPECT_TRUE(log_->Contains("用户数据从本地读取成功，继续读取本地其他数据"));
+    EXPECT_LT(log_->IndexOf("从本地加载道具数据"), log_->IndexOf("加载上次游戏时间"));
+    EXPECT_EQ(manager->GetPanel(UIEnums::UINewPlayerPanel), nullptr);
+    EXPECT_EQ(manager->GetPanel(UIEnums::UIPrivacyPanel), nullptr);
+    EXPECT_EQ(GameModels::Inst()->playerData->name, "王维");
+    EXPECT_EQ(GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER), 30);
+}
+
+TEST_F(StartupFlowTest, ANewFolderOfAKnownDeviceRestoresItsRecordsWithoutNaming) {
+    TempDir first("device_c1"), second("device_c2");
+    Start(first.Path());
+    RegisterNewDevice("李清照");
+    std::string uid = GameModels::Inst()->playerData->uid();
+    // Records the back end keeps of this player.
+    NetRankPlayInfo rank;
+    rank.id = uid;
+    rank.maxscore = 420;
+    ASSERT_TRUE(AwaitResult(engine(), GameNet::Inst()->PutRankPlayInfo(rank)));
+    NetMatchPlayInfo match;
+    match.id = uid;
+    match.level = 3;
+    match.eloscore = 1234;
+    match.total_poem_play = 20;
+    match.correct_poem_play = 15;
+    ASSERT_TRUE(AwaitResult(engine(), GameNet::Inst()->PutMatchPlayInfo(match)));
+    ASSERT_TRUE(AwaitResult(engine(), GameNet::Inst()->PutItemsInfo(NetItemsInfo(uid, 12, 1, 4))));
+
+    // The same device identifier in an empty folder: a reinstalled game.
+    std::filesystem::copy_file(first.Path() / eng::Device::kIdFileName,
+                               second.Path() / eng::Device::kIdFileName);
+    Start(second.Path());
+    auto* consent = WaitPanel<UIPrivacyPanel>(UIEnums::UIPrivacyPanel);
+    ASSERT_NE(consent, nullptr);
+    EXPECT_EQ(manager->GetPanel(UIEnums::UINewPlayerPanel), nullptr);
+    ASSERT_TRUE(UiAutomation::Click(consent->R_Confirm_CommonButton->gameObject()));
+    ASSERT_TRUE(MainReached());
+    EXPECT_TRUE(Asked("/restoredata/"));
+    auto* models = GameModels::Inst();
+    EXPECT_EQ(models->playerData->name, "李清照");
+    EXPECT_EQ(models->itemsData->GetItemAmount(ItemId::POWER), 12);
+    EXPECT_EQ(models->itemsData->GetItemAmount(ItemId::LIFE), 4);
+    EXPECT_EQ(models->gamesData->rankGameData->maxScore, 420);
+    EXPECT_EQ(models->gamesData->matchGameData->eloScore, 1234);
+    NetUserInfo stored;
+    EXPECT_TRUE(stored.LoadFromLocal());
+    EXPECT_EQ(stored.name, "李清照");
+}
+
+TEST_F(StartupFlowTest, FromTheMainScreenASoloLevelAndARankGameArePlayedToTheirResult) {
+    TempDir device("device_d");
+    Start(device.Path());
+    RegisterNewDevice("白居易");
+
+    // A solo level: the list, the first level, the right answer, the result card.
+    ASSERT_TRUE(Press(Main()->R_SoloPlay_CommonButton->gameObject()));
+    auto* list = WaitPanel<UISoloLevelPanel>(UIEnums::UISoloLevelPanel);
+    ASSERT_NE(list, nullptr);
+    PoemLevelItem* first = nullptr;
+    PumpUntil(engine(), [&] {
+        for (auto& [index, cell] : list->R_LevelList_VeyInfiniteScroll->renderedItemIndexDict)
+            if (auto* item = cell->gameObject()->GetComponent<PoemLevelItem>(); item && item->level == 1)
+                first = item;
+        return first != nullptr;
+    });
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(Press(first->gameObject()));
+    auto* solo = WaitPanel<UISoloPlayPanel>(UIEnums::UISoloPlayPanel);
+    ASSERT_NE(solo, nullptr);
+    RunFor(0.5);
+    ASSERT_TRUE(AnswerRight(solo->R_Ctrl_PoemComp.Get()));
+    EXPECT_TRUE(
+        PumpUntil(engine(), [&] { return GameModels::Inst()->gamesData->soloGameData->GetLevel(1); }));
+    RunFor(1.0);
+    EXPECT_TRUE(solo->R_Ctrl_SoloResultComp->GetGameObject().ActiveInHierarchy());
+    manager->CloseUI(UIEnums::UISoloPlayPanel);
+    manager->CloseUI(UIEnums::UISoloLevelPanel);
+    RunFor(0.5);
+
+    // A rank game: its price is paid, the right answer is scored, the result screen follows.
+    int energy = GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER);
+    ASSERT_TRUE(Press(Main()->R_RankPlay_CommonButton->gameObject()));
+    auto* rank = WaitPanel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel);
+    ASSERT_NE(rank, nullptr);
+    EXPECT_EQ(GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER), energy - 5);
+    PumpUntil(engine(), [&] {
+        return RankGame::Inst.Get() && rank->R_Poem_PoemComp->data == RankGame::Inst->poemWrapper;
+    });
+    RunFor(0.5);
+    ASSERT_TRUE(AnswerRight(rank->R_Poem_PoemComp.Get()));
+    auto* result = WaitPanel<UIRankEndPanel>(UIEnums::UIRankEndPanel);
+    ASSERT_NE(result, nullptr);
+    EXPECT_GT(GameModels::Inst()->gamesData->rankGameData->maxScore, 0);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/backend/GameNet.h"
+#include "data/config/PoemConfigTable.h"
+#include "data/config/Utils.h"
+#include "data/model/PoemWrapper.h"
+#include "engine/core/Platform.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/UiAutomation.h"
+#include "game/BaseGame.h"
+#include "screens/common/UIMessagePanel.h"
+#include "screens/start/StartScreenFixture.h"
+#include "screens/start/UIPrivacyPanel.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using eng::RuntimePlatform;
+
+class StarterTest : public StartScreenFixture {
+protected:
+    void TearDown() override {
+        eng::Platform::SetCurrent(RuntimePlatform::Android);
+        AppConfig::Reset();
+        StartScreenFixture::TearDown();
+    }
+    /// The build's configuration on a platform, with its version text and store page changed.
+    static void Build(RuntimePlatform platform, const std::string& version, const std::string& market) {
+        eng::Platform::SetCurrent(platform);
+        AppConfig::Reset();
+        ASSERT_NE(AppConfig::Inst(), nullptr);
+        AppConfig::Inst()->VERSION = version;
+        AppConfig::Inst()->MarketUrl = market;
+    }
+    static NetServerInfo Server(const std::string& android, const std::string& ios) {
+        NetServerInfo info;
+        info.rank_server = "http://127.0.0.1:1/rank";
+        info.match_server = "ws://127.0.0.1:1/match";
+        info.android_version = android;
+        info.ios_version = ios;
+        return info;
+    }
+    /// The message box's record when one is open.
+    std::shared_ptr<UIMessagePanelData> Box() {
+        PumpLoaded();
+        Frames(1);
+        auto* box = Panel<UIMessagePanel>(UIEnums::UIMessagePanel);
+        return box ? box->uiData : nullptr;
+    }
+    void CloseAll() {
+        for (int key : {UIEnums::UIMessagePanel, UIEnums::UIMainPanel, UIEnums::UIPrivacyPanel})
+            manager->CloseUI(key);
+        Frames(2);
+    }
+};
+
+TEST_F(StarterTest, MajorAndMinorNumbersAreComparedEachOnItsOwn) {
+    struct Case {
+        AppVersion build, server;
+        bool update;
+    };
+    for (const Case& c : {Case{{1, 3}, {1, 2}, false}, Case{{1, 3}, {2, 0}, true}, Case{{2, 0}, {1, 5}, true},
+                          Case{{1, 0}, {1, 0}, false}, Case{{1, 2}, {1, 3}, true}}) {
+        SCOPED_TRACE(std::to_string(c.build.major) + "." + std::to_string(c.build.minor) + " vs " +
+                     std::to_string(c.server.major) + "." + std::to_string(c.server.minor));
+        EXPECT_EQ(Starter::NeedsUpdate(c.build, c.server), c.update);
+    }
+}
+
+TEST_F(StarterTest, TheUpdateOfferFollowsPlatformVersionsAndStorePage) {
+    struct Case {
+        const char* what;
+        RuntimePlatform platform;
+        const char* build;
+        const char* android;
+        const char* ios;
+        const char* market;
+        const char* offered;  // the version in the offer, or nullptr for none
+    };
+    const Case cases[] = {
+        {"1.3 against 1.2", RuntimePlatform::Android, "1.3", "1.2", "9.9", "market://x", nullptr},
+        {"1.3 against 2.0", RuntimePlatform::Android, "1.3", "2.0", "1.0", "market://x", "2.0"},
+        {"2.0 against 1.5", RuntimePlatform::Android, "2.0.1", "1.5", "1.0", "market://x", "1.5"},
+        {"an iPhone reads its own version", RuntimePlatform::IPhonePlayer, "1.0.0", "1.0", "1.1", "itms://x",
+         "1.1"},
+        {"no store page", RuntimePlatform::Android, "1.3", "2.0", "2.0", "", nullptr},
+        {"the desktop editor", RuntimePlatform::WindowsEditor, "1.0.0", "9.9", "9.9", "market://x", nullptr},
+        {"a build version that is not numbers", RuntimePlatform::Android, "beta", "2.0", "2.0", "market://x",
+         nullptr},
+        {"a server version that is not numbers", RuntimePlatform::Android, "1.0", "2.x", "2.0", "market://x",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(c.platform, c.build, c.market);
+        eng::Preferences::Default().SetInt(UIPrivacyPanel::KEY, 1);
+        starter->ActionForShowVersionUpdate = nullptr;
+        EXPECT_TRUE(starter->HandleServerStatus(Server(c.android, c.ios)));
+        starter->EnterGame();
+        EXPECT_TRUE(HasEntry(UIEnums::UIMainPanel));  // the game goes on in every case
+        auto box = Box();
+        if (c.offered) {
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->msg, eng::Log::Format(Utils::GetLanguage(10041), std::string(c.offered)));
+            EXPECT_EQ(box->confirmText, Utils::GetLanguage(10042));
+            EXPECT_EQ(box->cancelText, Utils::GetLanguage(10043));
+            box->confirmCallback();
+            EXPECT_EQ(Opened().back(), c.market);
+        } else {
+            EXPECT_EQ(box, nullptr);
+        }
+        EXPECT_EQ(BaseGame::RankServerUrl, "http://127.0.0.1:1/rank");
+        EXPECT_EQ(BaseGame::MatchServerUrl, "ws://127.0.0.1:1/match");
+        CloseAll();
+    }
+}
+
+TEST_F(StarterTest, TheFirstStartThatAsksForConsentOffersNoUpdateTheNextStartDoes) {
+    Build(RuntimePlatform::Android, "1.0.0", "market://x");
+    ASSERT_TRUE(AppConfig::Inst()->Privacy);
+    starter->HandleServerStatus(Server("2.0", "2.0"));
+    starter->EnterGame();
+    ASSERT_TRUE(PumpLoaded());
+    Frames(2);
+    EXPECT_FALSE(HasEntry(UIEnums::UIMainPanel));
+    auto* privacy = Panel<UIPrivacyPanel>(UIEnums::UIPrivacyPanel);
+    ASSERT_NE(privacy, nullptr);
+    ASSERT_TRUE(eng::UiAutomation::Click(privacy->R_Confirm_CommonButton->gameObject()));
+    Frames(1);
+    EXPECT_TRUE(HasEntry(UIEnums::UIMainPanel));
+    EXPECT_EQ(Box(), nullptr);
+    CloseAll();
+
+    // The next start: consent is stored, the versions still call for the offer.
+    starter->HandleServerStatus(Server("2.0", "2.0"));
+    starter->EnterGame();
+    Frames(1);
+    EXPECT_FALSE(HasEntry(UIEnums::UIPrivacyPanel));
+    EXPECT_NE(Box(), nullptr);
+}
+
+/// A back end that answers every request with a failure.
+class StarterNetworkTest : public StarterTest {
+protected:
+    void SetUp() override {
+        StarterTest::SetUp();
+        server.SetHandler([](const ScriptedHttpServer::Request&) {
+            return ScriptedHttpServer::Response{503, ""};
+        });
+        GameNet::SetBaseAddressOverride(server.BaseUrl());
+    }
+    void TearDown() override {
+        GameNet::SetBaseAddressOverride(std::nullopt);
+        StarterTest::TearDown();
+    }
+    bool DialogAfter(size_t requests) {
+        return PumpUntil(engine(), [&] {
+            return server.Requests().size() >= requests && Panel<UIMessagePanel>(UIEnums::UIMessagePanel);
+        });
+    }
+    ScriptedHttpServer server;
+};
+
+TEST_F(StarterNetworkTest, EachStepTriesThreeTimesThenOffersARetryThatTriesThreeTimesMore) {
+    struct Case {
+        const char* enter;
+        const char* tryLine;  // with {0} for the try
+        const char* failLine;
+        std::function<void(Starter*)> start;
+    };
+    const Case cases[] = {
+        {"进入服务器状态和版本检查流程", "拉取版本信息，尝试 {0}", "版本信息3次拉取失败，弹出网络有问题的框",
+         [](Starter* s) { s->Setp_VersionInfo().Observe(); }},
+        {"进入从服务器获取用户数据流程", "从服务器获取用户数据，第 {0} 次尝试",
+         "从服务器获取用户数据失败，可能是网络有问题，弹窗！",
+         [](Starter* s) { s->Step_InitDataFromServer().Observe(); }},
+        {"进入从服务器回复数据流程", "从服务器恢复数据，第 {0} 次尝试",
+         "从服务器恢复数据网络请求失败，可能是网络问题，弹窗!",
+         [](Starter* s) { s->Step_RestoreDataFromServer().Observe(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enter);
+        size_t before = server.Requests().size();
+        eng::LogCapture log;
+        c.start(starter);
+        ASSERT_TRUE(DialogAfter(before + 3));
+        EXPECT_EQ(server.Requests().size(), before + 3);
+        std::vector<std::string> expected = {c.enter};
+        for (int i = 0; i < 3; ++i) expected.push_back(eng::Log::Format(c.tryLine, i));
+        expected.push_back(c.failLine);
+        std::vector<std::string> flow;
+        std::set<std::string> wanted(expected.begin(), expected.end());
+        for (auto& r : log.Records())
+            if (wanted.count(r.text)) flow.push_back(r.text);
+        EXPECT_EQ(flow, expected);
+
+        auto* box = Panel<UIMessagePanel>(UIEnums::UIMessagePanel);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->uiData->msg, Utils::GetLanguage(10039));
+        EXPECT_EQ(box->uiData->confirmText, Utils::GetLanguage(10040));
+        EXPECT_FALSE(box->R_Cancel_CommonButton->GetGameObject().ActiveSelf());
+        ASSERT_TRUE(eng::UiAutomation::Click(box->R_Confirm_CommonButton->gameObject()));
+        Frames(1);
+        RunFor(0.5);  // the first box fades out
+        ASSERT_TRUE(DialogAfter(before + 6));
+        EXPECT_EQ(server.Requests().size(), before + 6);
+        manager->CloseUI(UIEnums::UIMessagePanel);
+        Frames(2);
+    }
+}
+
+TEST_F(StarterTest, ThePoemSignFileHasTenChoiceListsForEveryQuestionLine) {
+    TempDir out("poem_sign");
+    auto file = out.Path() / "signs.csv";
+    setenv(Starter::kPoemSignFileEnv, file.c_str(), 1);
+    EXPECT_EQ(Starter::PoemSignCsvPath(), file);
+    starter->DoTest();
+    PumpUntil(engine(), [&] { return std::filesystem::exists(file); });
+    unsetenv(Starter::kPoemSignFileEnv);
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    size_t questionLines = 0;
+    for (const auto& poem : PoemConfigTable::Inst()->GetAllPoem())
+        for (int length : PoemWrapper(poem).GetSingleLineLengthArray()) questionLines += length >= 2;
+    std::ifstream in(file);
+    std::string line;
+    size_t lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        std::vector<std::string> fields;
+        std::stringstream ss(line);
+        for (std::string f; std::getline(ss, f, ',');) fields.push_back(f);
+        ASSERT_GE(fields.size(), 3u) << line;
+        EXPECT_EQ(fields[0], fields[1]);
+        EXPECT_EQ(std::stoi(fields[2]) / 1000, std::stoi(fields[0]));
+    }
+    EXPECT_EQ(lines, questionLines * 10);
+}
+
+}  // namespace
