@@ -1,7 +1,6 @@
 #include "screens/ScreenComponentTypes.h"
 
 #include "framework/ui/FrameworkComponentTypes.h"
-#include "framework/ui/FrameworkUiTypes.h"
 #include "screens/MatchComponentTypes.h"
 #include "screens/RankScreenTypes.h"
 #include "screens/SoloComponentTypes.h"
@@ -15,7 +14,6 @@ void ScreenComponentTypes::RegisterAll() {
     if (done) return;
     done = true;
     FrameworkComponentTypes::RegisterAll();
-    FrameworkUiTypes::RegisterAll();
     auto& r = eng::ComponentRegistry::Get();
     {
         auto b = r.Register<UIMessagePanel>("UIMessagePanel");

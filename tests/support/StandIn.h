@@ -10,7 +10,9 @@
 /// lives, and every client setting a test may change is put back afterwards.
 class StandIn {
 public:
-    StandIn() : server(std::make_unique<poemserver::PoemServer>(poemserver::ServerOptions{})) {
+    StandIn() : StandIn(poemserver::ServerOptions{}) {}
+    explicit StandIn(const poemserver::ServerOptions& options)
+        : server(std::make_unique<poemserver::PoemServer>(options)) {
         server->Start();
         GameNet::SetBaseAddressOverride(server->BaseUrl());
     }

@@ -11,12 +11,12 @@ public:
 
     /// Declares the fields every widget shares (its named children).
     template <class T>
-    static eng::ComponentTypeBuilder<T>& WidgetFields(eng::ComponentTypeBuilder<T>& b) {
+    static eng::ComponentTypeBuilder<T> WidgetFields(eng::ComponentTypeBuilder<T> b) {
         return b.Field("compItemList", &UIWidget::compItemList);
     }
     /// Declares the fields every panel shares: named children, fade group, content root, fade length.
     template <class T>
-    static eng::ComponentTypeBuilder<T>& PanelFields(eng::ComponentTypeBuilder<T>& b) {
+    static eng::ComponentTypeBuilder<T> PanelFields(eng::ComponentTypeBuilder<T> b) {
         return WidgetFields(b)
             .Field("transGroup", &UIPanel::transGroup)
             .Field("contentRoot", &UIPanel::contentRoot)
