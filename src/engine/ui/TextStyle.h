@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/render/FontStyle.h"
 #include "engine/ui/EnumTable.h"
+#include "engine/ui/FontStyle.h"
 
 namespace eng {
 

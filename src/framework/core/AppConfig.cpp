@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/AtomicFile.h"
 #include "framework/core/DevAppConfig.h"
 #include "framework/core/JsonTextResource.h"
 
