@@ -15,14 +15,8 @@ void ScreenComponentTypes::RegisterAll() {
     done = true;
     FrameworkComponentTypes::RegisterAll();
     auto& r = eng::ComponentRegistry::Get();
-    {
-        auto b = r.Register<UIMessagePanel>("UIMessagePanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
-    {
-        auto b = r.Register<UIPopMessagePanel>("UIPopMessagePanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
+    FrameworkComponentTypes::PanelFields(r.Register<UIMessagePanel>("UIMessagePanel"));
+    FrameworkComponentTypes::PanelFields(r.Register<UIPopMessagePanel>("UIPopMessagePanel"));
     RankScreenTypes::RegisterAll();
     StoreComponentTypes::RegisterAll();
     SoloComponentTypes::RegisterAll();

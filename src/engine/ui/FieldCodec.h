@@ -2,7 +2,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -227,18 +226,18 @@ struct RecordWriter {
 
 void UnknownKeys(const Json& j, const std::vector<const char*>& keys, LayoutReadContext& ctx);
 
-/// A record as a JSON object, one key per field, through a visit(record, visitor) of its field list.
-template <class S, class Visit>
+/// A record as a JSON object, one key per field of its field list.
+template <class S>
 struct RecordCodec {
     static S Read(const Json& j, LayoutReadContext& ctx) {
         if (!j.is_object()) ctx.Fail("expected an object");
         S out{};
         RecordKeys names;
-        Visit::Apply(out, names);
+        S::Fields(out, names);
         UnknownKeys(j, names.keys, ctx);
         std::string base = ctx.where;
         RecordReader reader{j, ctx, base};
-        Visit::Apply(out, reader);
+        S::Fields(out, reader);
         ctx.where = base;
         if constexpr (requires { S::Check(out, j, ctx); }) S::Check(out, j, ctx);
         return out;
@@ -249,20 +248,13 @@ struct RecordCodec {
             Json out = Json::object();
             RecordWriter w{out, none};
             const S s{};
-            Visit::Apply(s, w);
+            S::Fields(s, w);
             return out;
         }();
         Json out = Json::object();
         RecordWriter w{out, ctx, &fresh};
-        Visit::Apply(v, w);
+        S::Fields(v, w);
         return out;
-    }
-};
-
-struct VisitFields {
-    template <class S, class V>
-    static void Apply(S& s, V& v) {
-        std::remove_const_t<S>::Fields(s, v);
     }
 };
 }  // namespace detail
@@ -273,31 +265,6 @@ struct VisitFields {
 /// argument of its visit: an object with Read(json, field, ctx) and Write(field, ctx) -> optional<Json>
 /// (nothing leaves the key out), for a field whose form is not its type's.
 template <DescribedRecord S>
-struct FieldCodec<S> : detail::RecordCodec<S, detail::VisitFields> {};
-
-/// One member of a record read by StructFieldCodec: its key in the layout and its pointer.
-template <class S, class V>
-struct StructMember {
-    const char* key;
-    V S::*member;
-};
-
-namespace detail {
-struct VisitMembers {
-    template <class S, class V>
-    static void Apply(S& s, V& v) {
-        std::apply([&](const auto&... m) { (v(m.key, s.*(m.member)), ...); },
-                   FieldCodec<std::remove_const_t<S>>::Members());
-    }
-};
-}  // namespace detail
-
-/// The same for a record that cannot carry a field list, from a Members() tuple of StructMember:
-///     template <> struct FieldCodec<Entry> : StructFieldCodec<Entry> {
-///         static auto Members() { return std::make_tuple(StructMember<Entry, std::string>{"name",
-///         &Entry::name}); }
-///     };
-template <class S>
-struct StructFieldCodec : detail::RecordCodec<S, detail::VisitMembers> {};
+struct FieldCodec<S> : detail::RecordCodec<S> {};
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/ui/ComponentRegistry.h"
-#include "framework/ui/FrameworkFieldCodecs.h"
 #include "framework/ui/UIPanel.h"
+#include "framework/ui/UIWidget.h"
 
 /// Registers the framework's components with the layout loader: the panel manager, the plain panel, the
 /// audio object (source and controller), and the common controls and lists of FrameworkUiTypes. Idempotent.
