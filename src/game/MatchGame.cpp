@@ -23,9 +23,9 @@
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UILowPropertyMsgPanelData.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIReadyPanelData.h"
 #include "game/ItemLackingDialog.h"
 #include "game/MatchGameNetClient.h"
-#include "screens/match/UIReadyPanelData.h"
 
 namespace {
 

@@ -32,9 +32,9 @@
 #include "screens/start/UINewPlayerPanel.h"
 #include "screens/start/UIPrivacyPanel.h"
 #include "support/AwaitTask.h"
+#include "support/FirstSceneFixture.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"
-#include "support/UiSceneFixture.h"
 
 namespace {
 
@@ -42,16 +42,16 @@ using eng::UiAutomation;
 
 /// The whole game, headless, from its first scene against the stand-in on loopback; each start is a new
 /// engine on a data folder of the test's choosing.
-class StartupFlowTest : public UiSceneFixture {
+class StartupFlowTest : public FirstSceneFixture {
 protected:
     void SetUp() override {
-        UiSceneFixture::SetUp();
+        FirstSceneFixture::SetUp();
         ScreenComponentTypes::RegisterAll();
         eng::ExternalApps::SetOpener([](const std::string&) { return true; });
     }
     void TearDown() override {
         eng::ExternalApps::SetOpener(nullptr);
-        UiSceneFixture::TearDown();
+        FirstSceneFixture::TearDown();
     }
     /// Starts the game on a data folder: a fresh engine, the first scene, and the start-up object's flow.
     void Start(const std::filesystem::path& dataDir) {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "data/backend/GameNet.h"
-#include "game/BaseGame.h"
+#include "data/backend/ServerUrls.h"
 #include "server/PoemServer.h"
 
 /// The stand-in services on an ephemeral loopback port; the game's REST client talks to them while this
@@ -21,7 +21,7 @@ public:
         GameNet::SetBaseAddressOverride(std::nullopt);
         GameNet::SetUidSource(nullptr);
         GameNet::SetLangSource(nullptr);
-        BaseGame::RankServerUrl.clear();
+        ServerUrls::Rank.clear();
     }
     StandIn(const StandIn&) = delete;
     StandIn& operator=(const StandIn&) = delete;

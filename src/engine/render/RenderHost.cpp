@@ -5,9 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/FontTextMeasurer.h"
 #include "engine/render/GlyphMetrics.h"
 #include "engine/render/TextRunCache.h"
-#include "engine/ui/FontTextMeasurer.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {

@@ -20,6 +20,12 @@ public:
     struct CompItem {
         std::string Name;
         eng::Ref<eng::GameObject> Obj;
+
+        template <class Self, class V>
+        static void Fields(Self& r, V& v) {
+            v("Name", r.Name);
+            v("Obj", r.Obj);
+        }
     };
 
     /// The named children; when the layout sets none, the names listed by the layout file for this object.

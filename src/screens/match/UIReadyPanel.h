@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "engine/core/Routine.h"
+#include "framework/ui/UIReadyPanelData.h"
 #include "panels/UIReadyPanelBase.h"
-#include "screens/match/UIReadyPanelData.h"
 
 /// The matching countdown: a title and a number counting down by one each second, stopping at 0.
 class UIReadyPanel : public UIReadyPanelBase {

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
 #include "framework/core/VeyEventManager.h"
+#include "framework/services/AudioController.h"
 #include "framework/ui/UIConfigs.h"
 #include "framework/ui/UIEnums.h"
 #include "support/UiSceneFixture.h"
