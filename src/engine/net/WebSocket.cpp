@@ -118,12 +118,15 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
     asio::ssl::context tls{asio::ssl::context::tls_client};
     tcp::resolver resolver{io};
     asio::steady_timer resolveTimer{io};
+    asio::steady_timer closeTimer{io};
     std::optional<websocket::stream<beast::tcp_stream>> plain;
     std::optional<websocket::stream<beast::ssl_stream<beast::tcp_stream>>> secure;
     beast::flat_buffer buffer;
     std::deque<std::vector<uint8_t>> outbox;
     bool open = false;
+    bool writing = false;  // a message is on its way out
     bool closing = false;
+    double closeLimitSeconds = 1;
     bool finished = false;  // an error or close was reported; nothing more is
 
     beast::tcp_stream& Lowest() {
@@ -145,7 +148,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
         beast::error_code ignored;
         Lowest().socket().close(ignored);
         sink.error(what);
-        Finish();
+        Done();
     }
 
     void Start() {
@@ -173,8 +176,10 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
             address.host, address.port,
             [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type r) {
                 self->resolveTimer.cancel();
+                if (self->finished) return;  // closed meanwhile: a late result must not connect
                 if (ec) return self->Fail(Describe("resolving the host", ec));
                 self->Lowest().async_connect(r, [self](beast::error_code ec2, auto) {
+                    if (self->finished) return;
                     if (ec2) return self->Fail(Describe("connecting", ec2));
                     self->OnTcpConnected();
                 });
@@ -186,6 +191,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
         if (secure) {
             secure->next_layer().async_handshake(asio::ssl::stream_base::client,
                                                  [self](beast::error_code ec) {
+                                                     if (self->finished) return;
                                                      if (ec)
                                                          return self->Fail(Describe("the TLS handshake", ec));
                                                      self->Upgrade();
@@ -211,6 +217,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
             bool defaultPort = address.port == (address.secure ? "443" : "80");
             if (!defaultPort) host += ":" + address.port;
             ws.async_handshake(host, address.target, [self](beast::error_code ec) {
+                if (self->finished) return;
                 if (ec) return self->Fail(Describe("the WebSocket handshake", ec));
                 self->open = true;
                 self->sink.open();
@@ -230,7 +237,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
                     self->finished = true;
                     auto reason = ws.reason();
                     self->sink.closed(static_cast<int>(reason.code), std::string(reason.reason.c_str()));
-                    self->Finish();
+                    self->Done();
                     return;
                 }
                 if (ec) {
@@ -238,7 +245,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
                         // Our own close: the peer did not finish the handshake in time.
                         self->finished = true;
                         self->sink.closed(static_cast<int>(websocket::close_code::normal), "");
-                        self->Finish();
+                        self->Done();
                         return;
                     }
                     return self->Fail(Describe(
@@ -258,16 +265,28 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
     void Queue(std::vector<uint8_t> bytes) {
         if (!open || closing) return;
         outbox.push_back(std::move(bytes));
-        if (outbox.size() == 1) Flush();
+        if (!writing) Flush();
     }
 
     void Flush() {
-        if (outbox.empty() || !open) return;
+        if (outbox.empty() || !open) {
+            writing = false;
+            return;
+        }
+        writing = true;
+        // The message being written belongs to its write: a close may empty the outbox meanwhile.
+        auto bytes = std::make_shared<std::vector<uint8_t>>(std::move(outbox.front()));
+        outbox.pop_front();
         auto self = shared_from_this();
         WithStream([&](auto& ws) {
-            ws.async_write(asio::buffer(outbox.front()), [self](beast::error_code ec, size_t) {
-                if (ec) return self->Fail(Describe("sending", ec));
-                self->outbox.pop_front();
+            ws.async_write(asio::buffer(*bytes), [self, bytes](beast::error_code ec, size_t) {
+                self->writing = false;
+                if (ec) {
+                    // While closing, the pending read reports how the connection ended.
+                    if (!self->closing) self->Fail(Describe("sending", ec));
+                    return;
+                }
+                if (self->closing) return self->SendClose();
                 self->Flush();
             });
         });
@@ -289,11 +308,23 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
             Finish();
             return;
         }
+        // Queued messages are dropped; one already going out is finished first, within the same limit.
         outbox.clear();
+        closeLimitSeconds = limitSeconds;
+        closeTimer.expires_after(Seconds(limitSeconds));
+        closeTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (ec || self->finished) return;
+            beast::error_code ignored;
+            self->Lowest().socket().close(ignored);
+        });
+        if (!writing) SendClose();
+    }
+
+    void SendClose() {
         auto self = shared_from_this();
         WithStream([&](auto& ws) {
             websocket::stream_base::timeout t;
-            t.handshake_timeout = Seconds(limitSeconds);
+            t.handshake_timeout = Seconds(closeLimitSeconds);
             t.idle_timeout = websocket::stream_base::none();
             t.keep_alive_pings = false;
             ws.set_option(t);
@@ -306,6 +337,11 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
 
     /// Lets the worker thread end once nothing is pending.
     void Finish() { work.reset(); }
+    /// The end was reported: no close limit is needed any more.
+    void Done() {
+        closeTimer.cancel();
+        Finish();
+    }
 };
 
 WebSocket::WebSocket(std::string url) : WebSocket(std::move(url), Options{}) {}

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -181,6 +182,58 @@ TEST_F(WebSocketTest, DetachedHandlersReportNothingAfterClose) {
     ws.Send(Bytes("late"));  // not sent: the connection is closing
     RunFor(0.3);
     EXPECT_EQ(rec.events, std::vector<std::string>{"open"});
+}
+
+TEST_F(WebSocketTest, AMessageStillGoingOutWhenClosingArrivesWhole) {
+    // A large message to a server that reads only after a pause is still being written when Close comes;
+    // a small one sent right before Close is often still finishing its write on the worker.
+    struct Case {
+        size_t bytes;
+        int pauseMs;
+        int rounds;
+    };
+    for (const Case& c : {Case{16, 0, 40}, Case{8u << 20, 150, 1}}) {
+        for (int round = 0; round < c.rounds; ++round) {
+            std::mutex mutex;
+            std::vector<std::vector<uint8_t>> heard;
+            bool done = false, closed = false;
+            ScriptedWebSocketServer server([&](ScriptedWebSocketServer::Stream& ws) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+                for (;;) {
+                    boost::beast::flat_buffer buffer;
+                    boost::system::error_code ec;
+                    ws.read(buffer, ec);
+                    std::lock_guard lock(mutex);
+                    if (ec) {
+                        done = true;
+                        closed = ec == boost::beast::websocket::error::closed;
+                        return;
+                    }
+                    auto* p = static_cast<const uint8_t*>(buffer.data().data());
+                    heard.emplace_back(p, p + buffer.size());
+                }
+            });
+            eng::WebSocket ws(server.Url());
+            Recorder rec;
+            rec.Attach(ws);
+            ws.Connect();
+            ASSERT_TRUE(PumpUntil([&] { return ws.IsOpen(); }));
+            std::vector<uint8_t> message(c.bytes);
+            for (size_t i = 0; i < message.size(); ++i) message[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+            ws.Send(message);
+            ws.Close();
+            ASSERT_TRUE(PumpUntil([&] {
+                std::lock_guard lock(mutex);
+                return done && rec.Has("close");
+            })) << c.bytes
+                << " bytes: " << ::testing::PrintToString(rec.events);
+            std::lock_guard lock(mutex);
+            ASSERT_EQ(heard.size(), 1u) << c.bytes << " bytes, round " << round;
+            EXPECT_TRUE(heard[0] == message) << c.bytes << " bytes: the message arrived damaged";
+            EXPECT_TRUE(closed) << c.bytes << " bytes: the closing handshake followed the message";
+            EXPECT_EQ(rec.events, (std::vector<std::string>{"open", "close:1000:"}));
+        }
+    }
 }
 
 TEST_F(WebSocketTest, DestroyingAConnectionMidwayDeliversNothingLater) {
