@@ -79,6 +79,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
     std::string name;
     std::shared_ptr<Game> game;  // the live game it plays in
     bool waiting = false;
+    bool writing = false;  // a reply is on its way out
     bool closed = false;
     int bad = 0;
 };
@@ -194,14 +195,23 @@ struct MatchService::Impl {
             return Close(conn, websocket::close_code::policy_error);
         }
         conn->outbox.push_back(ProtoData(protoId, message).to_json_bytes());
-        if (conn->outbox.size() == 1) Flush(conn);
+        if (!conn->writing) Flush(conn);
     }
 
     void Flush(const std::shared_ptr<Connection>& conn) {
-        if (conn->outbox.empty() || conn->closed) return;
-        conn->ws.async_write(asio::buffer(conn->outbox.front()), [this, conn](beast::error_code ec, size_t) {
-            if (ec) return Drop(conn);
-            if (!conn->outbox.empty()) conn->outbox.pop_front();
+        if (conn->outbox.empty() || conn->closed) {
+            conn->writing = false;
+            return;
+        }
+        conn->writing = true;
+        // The reply being written belongs to its write: dropping the connection empties the outbox.
+        auto bytes = std::make_shared<std::vector<uint8_t>>(std::move(conn->outbox.front()));
+        conn->outbox.pop_front();
+        conn->ws.async_write(asio::buffer(*bytes), [this, conn, bytes](beast::error_code ec, size_t) {
+            if (ec) {
+                conn->writing = false;
+                return Drop(conn);
+            }
             Flush(conn);
         });
     }
