@@ -145,8 +145,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
         if (finished) return;
         finished = true;
         open = false;
-        beast::error_code ignored;
-        Lowest().socket().close(ignored);
+        Lowest().close();
         sink.error(what);
         Done();
     }
@@ -204,10 +203,10 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
     void Upgrade() {
         auto self = shared_from_this();
         WithStream([&](auto& ws) {
-            // The whole connect time-out covers the upgrade too; the stream's own timer takes over.
-            beast::get_lowest_layer(ws).expires_never();
+            // The connect time-out on the TCP stream covers the upgrade too (closing the stream ends its
+            // timer at once); once open, the WebSocket's own idle timer and pings take over.
             websocket::stream_base::timeout t;
-            t.handshake_timeout = Seconds(options.connectTimeoutSeconds);
+            t.handshake_timeout = websocket::stream_base::none();
             t.idle_timeout = Seconds(options.idleTimeoutSeconds);
             t.keep_alive_pings = true;
             ws.set_option(t);
@@ -219,6 +218,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
             ws.async_handshake(host, address.target, [self](beast::error_code ec) {
                 if (self->finished) return;
                 if (ec) return self->Fail(Describe("the WebSocket handshake", ec));
+                self->Lowest().expires_never();
                 self->open = true;
                 self->sink.open();
                 self->Read();
@@ -303,8 +303,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
             finished = true;
             resolver.cancel();
             resolveTimer.cancel();
-            beast::error_code ignored;
-            Lowest().socket().close(ignored);
+            Lowest().close();
             Finish();
             return;
         }

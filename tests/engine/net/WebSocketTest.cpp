@@ -237,13 +237,17 @@ TEST_F(WebSocketTest, AMessageStillGoingOutWhenClosingArrivesWhole) {
 }
 
 TEST_F(WebSocketTest, DestroyingAConnectionMidwayDeliversNothingLater) {
+    // Destroyed at once and at points through resolving, connecting and the upgrade: each one stops
+    // where it stands (a late step must not carry the opening on) and reports nothing.
     ScriptedWebSocketServer server(ScriptedWebSocketServer::Echo);
     Recorder rec;
-    {
-        eng::WebSocket ws(server.Url());
-        rec.Attach(ws);
-        ws.Connect();
-    }
+    for (int round = 0; round < 3; ++round)
+        for (int micros : {0, 10, 30, 60, 100, 200, 400, 800, 1600, 3200}) {
+            eng::WebSocket ws(server.Url());
+            rec.Attach(ws);
+            ws.Connect();
+            std::this_thread::sleep_for(std::chrono::microseconds(micros));
+        }
     RunFor(0.3);
     EXPECT_TRUE(rec.events.empty());
 }
