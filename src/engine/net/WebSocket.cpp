@@ -96,6 +96,14 @@ std::string Describe(const char* step, const beast::error_code& ec) {
     return std::string(step) + " failed: " + what;
 }
 
+/// Calls a handler through a copy: the handler may destroy the connection that holds it.
+template <class Handler, class... Args>
+void Deliver(const Handler& handler, Args&&... args) {
+    if (!handler) return;
+    Handler call = handler;
+    call(std::forward<Args>(args)...);
+}
+
 }  // namespace
 
 /// The worker side of one connection: an I/O context and its thread, the stream, the send queue.
@@ -148,6 +156,9 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
         Lowest().close();
         sink.error(what);
         Done();
+        // A failed stream leaves its idle timer armed (up to half the idle limit); nothing of ours waits
+        // on it, so the worker ends now and the owner runs what the closed socket aborted.
+        io.stop();
     }
 
     void Start() {
@@ -380,9 +391,7 @@ void WebSocket::Connect() {
         if (error.empty()) error = "no engine is running";
         state_ = State::Closed;
         if (queue.lock()) {
-            post([this, error] {
-                if (onError) onError(error);
-            });
+            post([this, error] { Deliver(onError, error); });
         }
         return;
     }
@@ -394,28 +403,27 @@ void WebSocket::Connect() {
         post([this] {
             if (state_ != State::Connecting) return;
             state_ = State::Open;
-            if (onOpen) onOpen();
+            Deliver(onOpen);
         });
     };
     session_->sink.message = [post, this](std::vector<uint8_t> bytes, bool binary) {
         post([this, bytes = std::move(bytes), binary] {
-            if (binary) {
-                if (onBinary) onBinary(bytes);
-            } else if (onText) {
-                onText(std::string(bytes.begin(), bytes.end()));
-            }
+            if (binary)
+                Deliver(onBinary, bytes);
+            else
+                Deliver(onText, std::string(bytes.begin(), bytes.end()));
         });
     };
     session_->sink.closed = [post, this](int code, std::string reason) {
         post([this, code, reason] {
             state_ = State::Closed;
-            if (onClose) onClose(code, reason);
+            Deliver(onClose, code, reason);
         });
     };
     session_->sink.error = [post, this](std::string what) {
         post([this, what] {
             state_ = State::Closed;
-            if (onError) onError(what);
+            Deliver(onError, what);
         });
     };
     session_->work.emplace(session_->io.get_executor());

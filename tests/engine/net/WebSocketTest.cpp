@@ -147,6 +147,30 @@ TEST_F(WebSocketTest, ASilentPeerIsNoticedByThePing) {
     EXPECT_TRUE(rec.events[1].rfind("error:", 0) == 0) << rec.events[1];
 }
 
+TEST_F(WebSocketTest, AConnectionCutByThePeerIsAnErrorAndLetsGoAtOnce) {
+    // The server drops the socket right after the upgrade. The game destroys its connection inside the
+    // error handler, on the main thread: that must not wait for the ping timer (here a minute away).
+    ScriptedWebSocketServer server([](ScriptedWebSocketServer::Stream&) {});
+    eng::WebSocket::Options options;
+    options.idleTimeoutSeconds = 120;
+    auto ws = std::make_unique<eng::WebSocket>(server.Url(), options);
+    Recorder rec;
+    rec.Attach(*ws);
+    double destroySeconds = -1;
+    ws->onError = [&](const std::string& error) {
+        rec.Note("error:" + error);
+        auto begin = std::chrono::steady_clock::now();
+        ws.reset();
+        destroySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    };
+    ws->Connect();
+    ASSERT_TRUE(PumpUntil([&] { return !ws; }, 90)) << ::testing::PrintToString(rec.events);
+    ASSERT_EQ(rec.events.size(), 2u) << ::testing::PrintToString(rec.events);
+    EXPECT_EQ(rec.events[0], "open");
+    EXPECT_NE(rec.events[1].find("reading failed"), std::string::npos) << rec.events[1];
+    EXPECT_LT(destroySeconds, 10) << "destroying the failed connection waited for its ping timer";
+}
+
 TEST_F(WebSocketTest, AnOversizedMessageIsAnError) {
     ScriptedWebSocketServer server([](ScriptedWebSocketServer::Stream& ws) {
         ws.binary(true);
