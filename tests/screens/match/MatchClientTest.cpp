@@ -36,10 +36,18 @@ public:
                       outbox_.clear();
                       if (cut_) return;  // the socket closes without a close frame
                   }
-                  if (ws.next_layer().available() == 0) {
+                  // Peeks without blocking: nothing yet waits a little, an ended connection ends the script.
+                  char next = 0;
+                  boost::system::error_code ec;
+                  ws.next_layer().non_blocking(true);
+                  ws.next_layer().receive(boost::asio::buffer(&next, 1),
+                                          boost::asio::socket_base::message_peek, ec);
+                  ws.next_layer().non_blocking(false);
+                  if (ec == boost::asio::error::would_block) {
                       std::this_thread::sleep_for(std::chrono::milliseconds(2));
                       continue;
                   }
+                  if (ec) return;
                   boost::beast::flat_buffer buffer;
                   ws.read(buffer);
                   auto d = buffer.data();
