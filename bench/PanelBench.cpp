@@ -14,8 +14,8 @@
 #include "framework/ui/ToastSink.h"
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIMessagePanelData.h"
 #include "screens/ScreenComponentTypes.h"
-#include "screens/common/UIMessagePanelData.h"
 #include "screens/common/UIPopMessagePanel.h"
 #include "screens/start/Starter.h"
 

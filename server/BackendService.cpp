@@ -23,10 +23,6 @@ ServerReply Ok() {
     return ServerReply::Json(netjson::ToText(result));
 }
 
-int32_t Int32(int64_t v) {
-    return static_cast<int32_t>(v);
-}
-
 }  // namespace
 
 BackendService::BackendService(Database& db, RankService& ranks, const ServerInfoSettings& info,
@@ -51,32 +47,19 @@ void BackendService::AddRoutes(Router& router) {
 }
 
 std::optional<NetUserInfo> BackendService::FindUser(const std::string& uid) {
-    auto q = db_.Prepare("SELECT id, name, lang FROM users WHERE id = ?1");
-    q.Bind(1, uid);
-    if (!q.Step()) return std::nullopt;
-    return NetUserInfo(q.Text(0), q.Text(1), q.Text(2));
+    return users_.Find(uid);
 }
 
 std::optional<NetItemsInfo> BackendService::FindItems(const std::string& uid) {
-    auto q = db_.Prepare("SELECT id, item_power, item_refresh, item_life FROM items WHERE id = ?1");
-    q.Bind(1, uid);
-    if (!q.Step()) return std::nullopt;
-    return NetItemsInfo(q.Text(0), Int32(q.Int(1)), Int32(q.Int(2)), Int32(q.Int(3)));
+    return items_.Find(uid);
 }
 
 std::optional<NetRankPlayInfo> BackendService::FindRankPlay(const std::string& uid) {
-    auto q = db_.Prepare("SELECT id, maxscore FROM rank_play WHERE id = ?1");
-    q.Bind(1, uid);
-    if (!q.Step()) return std::nullopt;
-    return NetRankPlayInfo(q.Text(0), Int32(q.Int(1)));
+    return rankPlay_.Find(uid);
 }
 
 std::optional<NetMatchPlayInfo> BackendService::FindMatchPlay(const std::string& uid) {
-    auto q = db_.Prepare(
-        "SELECT id, level, eloscore, total_poem_play, correct_poem_play FROM match_play WHERE id = ?1");
-    q.Bind(1, uid);
-    if (!q.Step()) return std::nullopt;
-    return NetMatchPlayInfo(q.Text(0), Int32(q.Int(1)), Int32(q.Int(2)), Int32(q.Int(3)), Int32(q.Int(4)));
+    return matchPlay_.Find(uid);
 }
 
 ServerReply BackendService::ServerInfo(const ServerRequest& request) {
@@ -101,21 +84,9 @@ ServerReply BackendService::PutUser(const ServerRequest& request) {
     validate::Lang(user.lang);
 
     Transaction tx(db_);
-    db_.Prepare(
-           "INSERT INTO users (id, name, lang) VALUES (?1, ?2, ?3) "
-           "ON CONFLICT (id) DO UPDATE SET name = excluded.name, lang = excluded.lang")
-        .Bind(1, user.id)
-        .Bind(2, user.name)
-        .Bind(3, user.lang)
-        .Run();
+    users_.Put(user);
     // A new player gets the starting items; a returning device keeps what it had.
-    db_.Prepare(
-           "INSERT OR IGNORE INTO items (id, item_power, item_refresh, item_life) VALUES (?1, ?2, ?3, ?4)")
-        .Bind(1, user.id)
-        .Bind(2, int64_t{start_.power})
-        .Bind(3, int64_t{start_.refresh})
-        .Bind(4, int64_t{start_.life})
-        .Run();
+    items_.PutIfMissing(NetItemsInfo(user.id, start_.power, start_.refresh, start_.life));
     tx.Commit();
 
     NetPutUserResult result;
@@ -130,15 +101,7 @@ ServerReply BackendService::PutLevel(const ServerRequest& request) {
     validate::Id(level.userid, "userid");
     validate::NonNegative(level.level, "level");
     validate::NonNegative(level.useseconds, "useseconds");
-    db_.Prepare(
-           "INSERT INTO level_info (id, userid, level, useseconds) VALUES (?1, ?2, ?3, ?4) "
-           "ON CONFLICT (id) DO UPDATE SET userid = excluded.userid, level = excluded.level, "
-           "useseconds = excluded.useseconds")
-        .Bind(1, level.id)
-        .Bind(2, level.userid)
-        .Bind(3, int64_t{level.level})
-        .Bind(4, int64_t{level.useseconds})
-        .Run();
+    levels_.Put(level);
     return Ok();
 }
 
@@ -157,17 +120,7 @@ ServerReply BackendService::PutMatchPlay(const ServerRequest& request) {
     validate::AtMost(match.correct_poem_play, "correct_poem_play", match.total_poem_play, "total_poem_play");
 
     Transaction tx(db_);
-    db_.Prepare(
-           "INSERT INTO match_play (id, level, eloscore, total_poem_play, correct_poem_play) "
-           "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (id) DO UPDATE SET level = excluded.level, "
-           "eloscore = excluded.eloscore, total_poem_play = excluded.total_poem_play, "
-           "correct_poem_play = excluded.correct_poem_play")
-        .Bind(1, match.id)
-        .Bind(2, int64_t{match.level})
-        .Bind(3, int64_t{match.eloscore})
-        .Bind(4, int64_t{match.total_poem_play})
-        .Bind(5, int64_t{match.correct_poem_play})
-        .Run();
+    matchPlay_.Put(match);
     // The match leaderboard shows registered players' ratings under their current name.
     if (auto user = FindUser(match.id))
         ranks_.RecordMatchRating(user->lang, user->id, user->name, match.eloscore);
@@ -183,12 +136,7 @@ ServerReply BackendService::PutRankPlay(const ServerRequest& request) {
     auto rank = validate::Body<NetRankPlayInfo>(request.body, {"id", "maxscore"});
     validate::Id(rank.id);
     validate::NonNegative(rank.maxscore, "maxscore");
-    db_.Prepare(
-           "INSERT INTO rank_play (id, maxscore) VALUES (?1, ?2) "
-           "ON CONFLICT (id) DO UPDATE SET maxscore = excluded.maxscore")
-        .Bind(1, rank.id)
-        .Bind(2, int64_t{rank.maxscore})
-        .Run();
+    rankPlay_.Put(rank);
     return Ok();
 }
 
@@ -212,15 +160,7 @@ ServerReply BackendService::PutItems(const ServerRequest& request) {
     validate::NonNegative(items.item_power, "item_power");
     validate::NonNegative(items.item_refresh, "item_refresh");
     validate::NonNegative(items.item_life, "item_life");
-    db_.Prepare(
-           "INSERT INTO items (id, item_power, item_refresh, item_life) VALUES (?1, ?2, ?3, ?4) "
-           "ON CONFLICT (id) DO UPDATE SET item_power = excluded.item_power, "
-           "item_refresh = excluded.item_refresh, item_life = excluded.item_life")
-        .Bind(1, items.id)
-        .Bind(2, int64_t{items.item_power})
-        .Bind(3, int64_t{items.item_refresh})
-        .Bind(4, int64_t{items.item_life})
-        .Run();
+    items_.Put(items);
     return Ok();
 }
 

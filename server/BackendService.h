@@ -4,11 +4,13 @@
 #include <string>
 
 #include "data/backend/NetItemsInfo.h"
+#include "data/backend/NetLevelInfo.h"
 #include "data/backend/NetMatchPlayInfo.h"
 #include "data/backend/NetRankPlayInfo.h"
 #include "data/backend/NetUserInfo.h"
 #include "server/Database.h"
 #include "server/RankService.h"
+#include "server/RecordTable.h"
 #include "server/Router.h"
 
 namespace poemserver {
@@ -59,6 +61,11 @@ private:
     RankService& ranks_;
     const ServerInfoSettings& info_;
     StartingItems start_;
+    RecordTable<NetUserInfo> users_{db_, "users"};
+    RecordTable<NetItemsInfo> items_{db_, "items"};
+    RecordTable<NetRankPlayInfo> rankPlay_{db_, "rank_play"};
+    RecordTable<NetMatchPlayInfo> matchPlay_{db_, "match_play"};
+    RecordTable<NetLevelInfo> levels_{db_, "level_info"};
 };
 
 }  // namespace poemserver

@@ -41,18 +41,6 @@ void Database::Exec(const char* sql) {
 
 void Database::CreateSchema() {
     Exec(R"sql(
-        CREATE TABLE IF NOT EXISTS users (
-            id TEXT PRIMARY KEY, name TEXT NOT NULL, lang TEXT NOT NULL);
-        CREATE TABLE IF NOT EXISTS items (
-            id TEXT PRIMARY KEY, item_power INTEGER NOT NULL, item_refresh INTEGER NOT NULL,
-            item_life INTEGER NOT NULL);
-        CREATE TABLE IF NOT EXISTS rank_play (
-            id TEXT PRIMARY KEY, maxscore INTEGER NOT NULL);
-        CREATE TABLE IF NOT EXISTS match_play (
-            id TEXT PRIMARY KEY, level INTEGER NOT NULL, eloscore INTEGER NOT NULL,
-            total_poem_play INTEGER NOT NULL, correct_poem_play INTEGER NOT NULL);
-        CREATE TABLE IF NOT EXISTS level_info (
-            id TEXT PRIMARY KEY, userid TEXT NOT NULL, level INTEGER NOT NULL, useseconds INTEGER NOT NULL);
         CREATE TABLE IF NOT EXISTS rank_list (
             lang TEXT NOT NULL, list_type INTEGER NOT NULL, key TEXT NOT NULL, uid TEXT NOT NULL,
             score INTEGER NOT NULL, PRIMARY KEY (lang, list_type, key));

@@ -28,7 +28,7 @@
 #include "server/HttpServer.h"
 #include "server/MatchQuestions.h"
 #include "server/MatchRules.h"
-#include "server/Statement.h"
+#include "server/RecordTable.h"
 
 namespace poemserver {
 namespace {
@@ -121,6 +121,20 @@ void NamePlayers(Message& m, const Game& game) {
     m.player2_name = game.seats[1].name;
 }
 
+/// A player's standing as the store keeps it.
+struct MatchRating {
+    std::string id;
+    int32_t level = 1;
+    int32_t elo = 0;
+
+    template <class Self, class V>
+    static void Fields(Self& r, V& v) {
+        v("id", r.id);
+        v("level", r.level);
+        v("elo", r.elo);
+    }
+};
+
 /// A player in the queue.
 struct Waiter {
     std::shared_ptr<Connection> conn;
@@ -134,13 +148,11 @@ struct MatchService::Impl {
         : io(io), db(db), questions(std::move(questions)), settings(s), pairTimer(io) {
         rng.seed(s.seed ? s.seed : std::random_device{}());
         settings.questionCount = std::clamp(settings.questionCount, 1, 32);
-        db.Exec(
-            "CREATE TABLE IF NOT EXISTS match_rating (id TEXT PRIMARY KEY, level INTEGER NOT NULL, "
-            "elo INTEGER NOT NULL)");
     }
 
     asio::io_context& io;
     Database& db;
+    RecordTable<MatchRating> ratings{db, "match_rating"};
     std::shared_ptr<const MatchQuestions> questions;
     MatchSettings settings;
     std::mt19937 rng;
@@ -392,18 +404,13 @@ struct MatchService::Impl {
 
     void RememberClaim(const std::string& uid, int32_t level, int32_t rating) {
         // Claimed values count only for a player never seen; afterwards the store's own values hold.
-        db.Prepare("INSERT OR IGNORE INTO match_rating (id, level, elo) VALUES (?1, ?2, ?3)")
-            .Bind(1, uid)
-            .Bind(2, int64_t{level})
-            .Bind(3, int64_t{rating})
-            .Run();
+        ratings.PutIfMissing({uid, level, rating});
     }
 
     std::optional<std::pair<int32_t, int32_t>> Stored(const std::string& uid) {
-        auto q = db.Prepare("SELECT level, elo FROM match_rating WHERE id = ?1");
-        q.Bind(1, uid);
-        if (!q.Step()) return std::nullopt;
-        return std::make_pair(static_cast<int32_t>(q.Int(0)), static_cast<int32_t>(q.Int(1)));
+        auto stored = ratings.Find(uid);
+        if (!stored) return std::nullopt;
+        return std::make_pair(stored->level, stored->elo);
     }
 
     /// (level, rating) of a player; a new player's until the store has one.
@@ -411,13 +418,7 @@ struct MatchService::Impl {
         return Stored(uid).value_or(std::make_pair(int32_t{1}, int32_t{0}));
     }
 
-    void Store(const Seat& seat) {
-        db.Prepare("INSERT OR REPLACE INTO match_rating (id, level, elo) VALUES (?1, ?2, ?3)")
-            .Bind(1, seat.uid)
-            .Bind(2, int64_t{seat.level})
-            .Bind(3, int64_t{seat.rating})
-            .Run();
-    }
+    void Store(const Seat& seat) { ratings.Put({seat.uid, seat.level, seat.rating}); }
 
     // ---- games ----
 

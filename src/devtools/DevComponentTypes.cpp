@@ -20,7 +20,6 @@
 #include "devtools/tools/RobotDataGenerator.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/ComponentRegistry.h"
-#include "engine/ui/UiFieldCodecs.h"
 #include "screens/ScreenComponentTypes.h"
 
 void DevComponentTypes::RegisterAll() {

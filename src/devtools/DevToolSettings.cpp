@@ -1,6 +1,6 @@
 #include "devtools/DevToolSettings.h"
 
-#include "engine/platform/DataDirectory.h"
+#include "engine/core/DataDirectory.h"
 #include "framework/core/JsonTextResource.h"
 
 DevToolSettings DevToolSettings::Load() {

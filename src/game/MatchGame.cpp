@@ -23,9 +23,9 @@
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UILowPropertyMsgPanelData.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIReadyPanelData.h"
 #include "game/ItemLackingDialog.h"
 #include "game/MatchGameNetClient.h"
-#include "screens/match/UIReadyPanelData.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ void MatchGame::StartGame() {
     isGameBegin = true;
     InitPoemResultDict();
     UIManager::OpenPanel(UIEnums::UIMatchPlayPanel, 1);
-    eng::Engine::Get().StartRoutine(this, DelayCloseReady());
+    eng::Engine::Get().StartRoutine(this, DelayCloseReady()).Release();
     UIManager::ClosePanel(UIEnums::UIMatchPlayEndPanel, 1);
     SetMusic(EnBGAudioVolumnType::Play);
 }

@@ -21,9 +21,9 @@
 #include "framework/services/VeyAnalyst.h"
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIMessagePanelData.h"
 #include "game/BaseGame.h"
 #include "game/MatchGame.h"
-#include "screens/common/UIMessagePanelData.h"
 
 void MatchGameNetClient::SetInMatching(bool value) {
     _isMatching = value;

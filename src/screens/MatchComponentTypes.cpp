@@ -21,18 +21,9 @@ void MatchComponentTypes::RegisterAll() {
         .Field("scoreText", &MatchEndPlayerComp::scoreText)
         .Field("levelText", &MatchEndPlayerComp::levelText)
         .Field("winMonster", &MatchEndPlayerComp::winMonster);
-    {
-        auto b = r.Register<UIReadyPanel>("UIReadyPanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
-    {
-        auto b = r.Register<UIMatchPlayPanel>("UIMatchPlayPanel");
-        FrameworkComponentTypes::PanelFields(b).Field("playerCompTemplate",
-                                                      &UIMatchPlayPanel::playerCompTemplate);
-    }
-    {
-        auto b = r.Register<UIMatchEndPanel>("UIMatchEndPanel");
-        FrameworkComponentTypes::PanelFields(b).Field("endPlayerTemplate",
-                                                      &UIMatchEndPanel::endPlayerTemplate);
-    }
+    FrameworkComponentTypes::PanelFields(r.Register<UIReadyPanel>("UIReadyPanel"));
+    FrameworkComponentTypes::PanelFields(r.Register<UIMatchPlayPanel>("UIMatchPlayPanel"))
+        .Field("playerCompTemplate", &UIMatchPlayPanel::playerCompTemplate);
+    FrameworkComponentTypes::PanelFields(r.Register<UIMatchEndPanel>("UIMatchEndPanel"))
+        .Field("endPlayerTemplate", &UIMatchEndPanel::endPlayerTemplate);
 }

@@ -14,18 +14,9 @@
 
 void RankScreenTypes::RegisterAll() {
     auto& r = eng::ComponentRegistry::Get();
-    {
-        auto b = r.Register<UIRankPanel>("UIRankPanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
-    {
-        auto b = r.Register<RankPlayDataList>("RankPlayDataList");
-        FrameworkComponentTypes::WidgetFields(b);
-    }
-    {
-        auto b = r.Register<MatchPlayDataList>("MatchPlayDataList");
-        FrameworkComponentTypes::WidgetFields(b);
-    }
+    FrameworkComponentTypes::PanelFields(r.Register<UIRankPanel>("UIRankPanel"));
+    FrameworkComponentTypes::WidgetFields(r.Register<RankPlayDataList>("RankPlayDataList"));
+    FrameworkComponentTypes::WidgetFields(r.Register<MatchPlayDataList>("MatchPlayDataList"));
     r.Register<RankItem>("RankItem")
         .Field("mRank", &RankItem::mRank)
         .Field("mHead", &RankItem::mHead)
@@ -37,19 +28,10 @@ void RankScreenTypes::RegisterAll() {
         .Field("mName", &MatchItem::mName)
         .Field("mScore", &MatchItem::mScore)
         .Field("mHead", &MatchItem::mHead);
-    {
-        auto b = r.Register<UIRankEndPanel>("UIRankEndPanel");
-        FrameworkComponentTypes::PanelFields(b)
-            .Field("hasScoreColor", &UIRankEndPanel::hasScoreColor)
-            .Field("noScoreColor", &UIRankEndPanel::noScoreColor);
-    }
-    {
-        auto b = r.Register<UIRankEndQuitMsgPanel>("UIRankEndQuitMsgPanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
-    {
-        auto b = r.Register<UIRankPlayPanel>("UIRankPlayPanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
+    FrameworkComponentTypes::PanelFields(r.Register<UIRankEndPanel>("UIRankEndPanel"))
+        .Field("hasScoreColor", &UIRankEndPanel::hasScoreColor)
+        .Field("noScoreColor", &UIRankEndPanel::noScoreColor);
+    FrameworkComponentTypes::PanelFields(r.Register<UIRankEndQuitMsgPanel>("UIRankEndQuitMsgPanel"));
+    FrameworkComponentTypes::PanelFields(r.Register<UIRankPlayPanel>("UIRankPlayPanel"));
     r.Register<TitleStarComp>("TitleStarComp").Field("starArray", &TitleStarComp::starArray);
 }

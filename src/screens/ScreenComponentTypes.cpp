@@ -1,7 +1,6 @@
 #include "screens/ScreenComponentTypes.h"
 
 #include "framework/ui/FrameworkComponentTypes.h"
-#include "framework/ui/FrameworkUiTypes.h"
 #include "screens/MatchComponentTypes.h"
 #include "screens/RankScreenTypes.h"
 #include "screens/SoloComponentTypes.h"
@@ -15,16 +14,9 @@ void ScreenComponentTypes::RegisterAll() {
     if (done) return;
     done = true;
     FrameworkComponentTypes::RegisterAll();
-    FrameworkUiTypes::RegisterAll();
     auto& r = eng::ComponentRegistry::Get();
-    {
-        auto b = r.Register<UIMessagePanel>("UIMessagePanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
-    {
-        auto b = r.Register<UIPopMessagePanel>("UIPopMessagePanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
+    FrameworkComponentTypes::PanelFields(r.Register<UIMessagePanel>("UIMessagePanel"));
+    FrameworkComponentTypes::PanelFields(r.Register<UIPopMessagePanel>("UIPopMessagePanel"));
     RankScreenTypes::RegisterAll();
     StoreComponentTypes::RegisterAll();
     SoloComponentTypes::RegisterAll();

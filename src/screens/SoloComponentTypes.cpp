@@ -1,7 +1,6 @@
 #include "screens/SoloComponentTypes.h"
 
 #include "engine/ui/ComponentRegistry.h"
-#include "engine/ui/UiFieldCodecs.h"
 #include "framework/ui/FrameworkComponentTypes.h"
 #include "screens/poem/PoemComp.h"
 #include "screens/poem/PoemSymbolsOnMatchPlay.h"
@@ -72,12 +71,6 @@ void SoloComponentTypes::RegisterAll() {
         .Field("circleImage", &PoemLevelItem::circleImage)
         .Field("normalColor", &PoemLevelItem::normalColor)
         .Field("nextLevelColor", &PoemLevelItem::nextLevelColor);
-    {
-        auto b = r.Register<UISoloLevelPanel>("UISoloLevelPanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
-    {
-        auto b = r.Register<UISoloPlayPanel>("UISoloPlayPanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
+    FrameworkComponentTypes::PanelFields(r.Register<UISoloLevelPanel>("UISoloLevelPanel"));
+    FrameworkComponentTypes::PanelFields(r.Register<UISoloPlayPanel>("UISoloPlayPanel"));
 }

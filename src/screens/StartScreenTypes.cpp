@@ -11,32 +11,17 @@
 
 void StartScreenTypes::RegisterAll() {
     auto& r = eng::ComponentRegistry::Get();
-    {
-        auto b = r.Register<UILoadingPanel>("UILoadingPanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
-    {
-        auto b = r.Register<UIPrivacyPanel>("UIPrivacyPanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
-    {
-        auto b = r.Register<UINewPlayerPanel>("UINewPlayerPanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
-    {
-        auto b = r.Register<UIMainPanel>("UIMainPanel");
-        FrameworkComponentTypes::PanelFields(b)
-            .Field("colorLife", &UIMainPanel::colorLife)
-            .Field("colorPower", &UIMainPanel::colorPower);
-    }
-    {
-        auto b = r.Register<UISettingPanel>("UISettingPanel");
-        FrameworkComponentTypes::PanelFields(b)
-            .Field("spriteAudioNormal", &UISettingPanel::spriteAudioNormal)
-            .Field("spriteAudioMute", &UISettingPanel::spriteAudioMute)
-            .Field("spriteMusicNormal", &UISettingPanel::spriteMusicNormal)
-            .Field("spriteMusicMute", &UISettingPanel::spriteMusicMute);
-    }
+    FrameworkComponentTypes::PanelFields(r.Register<UILoadingPanel>("UILoadingPanel"));
+    FrameworkComponentTypes::PanelFields(r.Register<UIPrivacyPanel>("UIPrivacyPanel"));
+    FrameworkComponentTypes::PanelFields(r.Register<UINewPlayerPanel>("UINewPlayerPanel"));
+    FrameworkComponentTypes::PanelFields(r.Register<UIMainPanel>("UIMainPanel"))
+        .Field("colorLife", &UIMainPanel::colorLife)
+        .Field("colorPower", &UIMainPanel::colorPower);
+    FrameworkComponentTypes::PanelFields(r.Register<UISettingPanel>("UISettingPanel"))
+        .Field("spriteAudioNormal", &UISettingPanel::spriteAudioNormal)
+        .Field("spriteAudioMute", &UISettingPanel::spriteAudioMute)
+        .Field("spriteMusicNormal", &UISettingPanel::spriteMusicNormal)
+        .Field("spriteMusicMute", &UISettingPanel::spriteMusicMute);
     RegisterSceneTypes();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/backend/GameNet.h"
+#include "data/config/Utils.h"
 #include "data/model/GameModels.h"
 #include "data/model/ItemId.h"
 #include "engine/core/Clock.h"
@@ -14,9 +15,12 @@
 #include "engine/ui/UiAutomation.h"
 #include "framework/core/NetDataModels.h"
 #include "framework/ui/UIEnums.h"
+#include "game/MatchGame.h"
 #include "game/RankGame.h"
 #include "screens/ScreenComponentTypes.h"
 #include "screens/home/UIMainPanel.h"
+#include "screens/match/UIMatchEndPanel.h"
+#include "screens/match/UIMatchPlayPanel.h"
 #include "screens/poem/PoemComp.h"
 #include "screens/rank/UIRankEndPanel.h"
 #include "screens/rank/UIRankPlayPanel.h"
@@ -24,12 +28,13 @@
 #include "screens/solo/UISoloLevelPanel.h"
 #include "screens/solo/UISoloPlayPanel.h"
 #include "screens/start/Starter.h"
+#include "screens/start/UILoadingPanel.h"
 #include "screens/start/UINewPlayerPanel.h"
 #include "screens/start/UIPrivacyPanel.h"
 #include "support/AwaitTask.h"
+#include "support/FirstSceneFixture.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"
-#include "support/UiSceneFixture.h"
 
 namespace {
 
@@ -37,16 +42,16 @@ using eng::UiAutomation;
 
 /// The whole game, headless, from its first scene against the stand-in on loopback; each start is a new
 /// engine on a data folder of the test's choosing.
-class StartupFlowTest : public UiSceneFixture {
+class StartupFlowTest : public FirstSceneFixture {
 protected:
     void SetUp() override {
-        UiSceneFixture::SetUp();
+        FirstSceneFixture::SetUp();
         ScreenComponentTypes::RegisterAll();
         eng::ExternalApps::SetOpener([](const std::string&) { return true; });
     }
     void TearDown() override {
         eng::ExternalApps::SetOpener(nullptr);
-        UiSceneFixture::TearDown();
+        FirstSceneFixture::TearDown();
     }
     /// Starts the game on a data folder: a fresh engine, the first scene, and the start-up object's flow.
     void Start(const std::filesystem::path& dataDir) {
@@ -108,7 +113,16 @@ protected:
     }
     UIMainPanel* Main() { return dynamic_cast<UIMainPanel*>(manager->GetPanel(UIEnums::UIMainPanel)); }
 
-    StandIn standIn;
+    /// The stand-in with a match server that pairs a lone player with a quick robot at once.
+    static poemserver::ServerOptions QuickRobots() {
+        poemserver::ServerOptions options;
+        options.match.robotAfterSeconds = 0.3;
+        options.match.robotDelayScale = 0.05;
+        options.match.reloadSeconds = 0.05;
+        return options;
+    }
+
+    StandIn standIn{QuickRobots()};
     UIManager* manager = nullptr;
     std::unique_ptr<eng::LogCapture> log_;
 };
@@ -181,7 +195,7 @@ TEST_F(StartupFlowTest, ANewFolderOfAKnownDeviceRestoresItsRecordsWithoutNaming)
     EXPECT_EQ(stored.name, "李清照");
 }
 
-TEST_F(StartupFlowTest, FromTheMainScreenASoloLevelAndARankGameArePlayedToTheirResult) {
+TEST_F(StartupFlowTest, FromTheMainScreenASoloLevelARankGameAndAMatchAgainstARobotArePlayedToTheirResult) {
     TempDir device("device_d");
     Start(device.Path());
     RegisterNewDevice("白居易");
@@ -225,6 +239,51 @@ TEST_F(StartupFlowTest, FromTheMainScreenASoloLevelAndARankGameArePlayedToTheirR
     auto* result = WaitPanel<UIRankEndPanel>(UIEnums::UIRankEndPanel);
     ASSERT_NE(result, nullptr);
     EXPECT_GT(GameModels::Inst()->gamesData->rankGameData->maxScore, 0);
+    RankGame::ExitGame();
+    RunFor(0.5);
+
+    // A match: its price is paid, a robot comes, every question is answered right, the result screen follows.
+    energy = GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER);
+    ASSERT_TRUE(Press(Main()->R_MatchPlay_CommonButton->gameObject()));
+    EXPECT_EQ(GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER), energy - MatchGame::MatchCost());
+    auto* play = WaitPanel<UIMatchPlayPanel>(UIEnums::UIMatchPlayPanel);
+    ASSERT_NE(play, nullptr);
+    MatchGame* match = MatchGame::Inst();
+    ASSERT_NE(match, nullptr);
+    int questions = static_cast<int>(match->poem_data.size());
+    ASSERT_GT(questions, 0);
+    for (int i = 0; i < questions; ++i) {
+        ASSERT_TRUE(PumpUntil(engine(), [&] { return match->levelIndex == i && !play->poemEnd; })) << i;
+        Frames(1);
+        ASSERT_TRUE(AnswerRight(play->R_Poem_PoemComp.Get())) << i;
+    }
+    auto* end = WaitPanel<UIMatchEndPanel>(UIEnums::UIMatchPlayEndPanel);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(match->scoresData[0].GetCorrectCount(), questions);
+    EXPECT_NE(match->scoresData[1].uid, GameModels::Inst()->playerData->uid());
+    EXPECT_EQ(GameModels::Inst()->gamesData->matchGameData->correctPoemPlay, questions);
+    EXPECT_EQ(end->mepcList.size(), 2u);
+}
+
+TEST_F(StartupFlowTest, OnAFirstStartTheLoadingCoverShowsTheTextsOfTheTextTable) {
+    TempDir device("device_e");
+    Start(device.Path());
+    ASSERT_TRUE(PumpUntil(engine(), [&] { return log_->Contains("数据表加载完成"); }));
+    Frames(2);
+    auto* cover = dynamic_cast<UILoadingPanel*>(manager->GetPanel(UIEnums::UILoadingPanel));
+    ASSERT_NE(cover, nullptr);
+    struct Case {
+        const char* object;
+        int languageId;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"Title", 10100, "诗词填空"}, Case{"Label", 10110, "加载中"}}) {
+        SCOPED_TRACE(c.object);
+        eng::GameObject* text = UiAutomation::FindByName(c.object, &cover->GetGameObject());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(UiAutomation::ReadText(text), Utils::GetLanguage(c.languageId));
+        EXPECT_EQ(UiAutomation::ReadText(text), c.shown);
+    }
 }
 
 }  // namespace

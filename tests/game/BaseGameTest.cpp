@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/backend/ServerUrls.h"
 #include "game/BaseGame.h"
 #include "support/EngineFixture.h"
 
@@ -22,6 +23,16 @@ TEST_F(BaseGameTest, CreateGameMakesAGameCtrlObjectWithTheController) {
     EXPECT_EQ(first->GetGameObject().GetName(), "GameCtrl");
     EXPECT_FALSE(first->GetGameObject().IsPersistent());
     EXPECT_EQ(first->GetGameObject().GetComponent<ProbeGame>(), first);
+}
+
+TEST_F(BaseGameTest, TheServerAddressesAreTheOnesTheClientsRead) {
+    BaseGame::RankServerUrl = "http://127.0.0.1:1/rank";
+    BaseGame::MatchServerUrl = "ws://127.0.0.1:1/match";
+    EXPECT_EQ(ServerUrls::Rank, "http://127.0.0.1:1/rank");
+    EXPECT_EQ(ServerUrls::Match, "ws://127.0.0.1:1/match");
+    ServerUrls::Rank.clear();
+    EXPECT_TRUE(BaseGame::RankServerUrl.empty());
+    BaseGame::MatchServerUrl.clear();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "data/backend/GameNet.h"
-#include "game/BaseGame.h"
+#include "data/backend/ServerUrls.h"
 #include "server/BackendService.h"
 #include "server/PoemServer.h"
 #include "support/AwaitTask.h"
@@ -25,7 +25,7 @@ protected:
         server_ = standIn_->server.get();
         GameNet::SetUidSource([this] { return uid_; });
         GameNet::SetLangSource([this] { return lang_; });
-        BaseGame::RankServerUrl.clear();
+        ServerUrls::Rank.clear();
     }
     void TearDown() override {
         standIn_.reset();
@@ -40,8 +40,7 @@ protected:
     void Register(const std::string& uid, const std::string& name, const std::string& lang = "zh") {
         uid_ = uid;
         lang_ = lang;
-        if (BaseGame::RankServerUrl.empty())
-            BaseGame::RankServerUrl = Await(Net().GetServerInfo())->rank_server;
+        if (ServerUrls::Rank.empty()) ServerUrls::Rank = Await(Net().GetServerInfo())->rank_server;
         auto put = Await(Net().PutUserInfo(NetUserInfo(uid, name, lang)));
         ASSERT_TRUE(put && put->IsOk());
     }

@@ -8,7 +8,7 @@
 #include <boost/asio/write.hpp>
 
 #include "data/backend/GameNet.h"
-#include "game/BaseGame.h"
+#include "data/backend/ServerUrls.h"
 #include "server/PoemServer.h"
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
@@ -25,7 +25,7 @@ protected:
         server_ = standIn_->server.get();
         GameNet::SetUidSource([] { return std::string("dev-1"); });
         GameNet::SetLangSource([] { return std::string("zh"); });
-        BaseGame::RankServerUrl = server_->BaseUrl();
+        ServerUrls::Rank = server_->BaseUrl();
         auto* net = GameNet::Inst();
         ASSERT_TRUE(Await(net->PutUserInfo(NetUserInfo("dev-1", "李白", "zh"))));
         ASSERT_TRUE(Await(net->PutItemsInfo(NetItemsInfo("dev-1", 7, 2, 1))));

@@ -5,10 +5,10 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Clock.h"
+#include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/DataDirectory.h"
 #include "support/TempDir.h"
 
 /// A fresh engine per test on a manual clock: seeded randomness, fixed-step frames, captured log, and an

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/platform/DataDirectory.h"
+#include "engine/core/DataDirectory.h"
 #include "framework/core/AppConfig.h"
 #include "framework/core/NetDataModels.h"
 #include "support/AudioFixture.h"

@@ -1,13 +1,13 @@
 #pragma once
 #include "framework/ui/UIEnums.h"
 #include "screens/ScreenComponentTypes.h"
-#include "support/UiSceneFixture.h"
+#include "support/FirstSceneFixture.h"
 
 /// The first scene with the game's screens registered and its real layouts.
-class ScreenFixture : public UiSceneFixture {
+class ScreenFixture : public FirstSceneFixture {
 protected:
     void SetUp() override {
-        UiSceneFixture::SetUp();
+        FirstSceneFixture::SetUp();
         ScreenComponentTypes::RegisterAll();
         manager = LoadFirstScene();
         ASSERT_NE(manager, nullptr);

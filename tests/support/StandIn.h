@@ -3,14 +3,16 @@
 #include <optional>
 
 #include "data/backend/GameNet.h"
-#include "game/BaseGame.h"
+#include "data/backend/ServerUrls.h"
 #include "server/PoemServer.h"
 
 /// The stand-in services on an ephemeral loopback port; the game's REST client talks to them while this
 /// lives, and every client setting a test may change is put back afterwards.
 class StandIn {
 public:
-    StandIn() : server(std::make_unique<poemserver::PoemServer>(poemserver::ServerOptions{})) {
+    StandIn() : StandIn(poemserver::ServerOptions{}) {}
+    explicit StandIn(const poemserver::ServerOptions& options)
+        : server(std::make_unique<poemserver::PoemServer>(options)) {
         server->Start();
         GameNet::SetBaseAddressOverride(server->BaseUrl());
     }
@@ -19,7 +21,7 @@ public:
         GameNet::SetBaseAddressOverride(std::nullopt);
         GameNet::SetUidSource(nullptr);
         GameNet::SetLangSource(nullptr);
-        BaseGame::RankServerUrl.clear();
+        ServerUrls::Rank.clear();
     }
     StandIn(const StandIn&) = delete;
     StandIn& operator=(const StandIn&) = delete;

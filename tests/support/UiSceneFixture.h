@@ -1,18 +1,23 @@
 #pragma once
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Resources.h"
+#include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/ui/FrameworkComponentTypes.h"
 #include "framework/ui/ToastSink.h"
 #include "framework/ui/UIManager.h"
-#include "screens/StartScreenTypes.h"
-#include "screens/start/Starter.h"
 #include "support/AssetPump.h"
 #include "support/GameFixture.h"
 
 /// A fresh engine with the game's first scene (UI root with its layer roots, audio object) loaded from its
-/// layout, the null sound backend and a scratch asset folder searched before the game's own assets.
+/// layout, the null sound backend and a scratch asset folder searched before the game's own assets. Only the
+/// framework's types are registered; FirstSceneFixture adds the screens' start-up object.
 class UiSceneFixture : public GameFixture {
 protected:
     void SetUp() override {
@@ -27,13 +32,15 @@ protected:
         GameFixture::TearDown();
     }
 
-    /// Builds the first scene; returns its panel manager. Its start-up object brings the game up only when
-    /// asked to.
-    UIManager* LoadFirstScene(bool startGame = false) {
-        StartScreenTypes::RegisterSceneTypes();
-        Starter::runOnCreate = startGame;
+    /// Builds the game's first scene without the objects whose component types are not registered (the
+    /// start-up object and frame-rate overlay, which belong to the screens); returns its panel manager.
+    UIManager* LoadFirstScene() {
+        std::ifstream in(eng::Resources::AssetRoot() / "Scenes/Main.json", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        nlohmann::json scene = nlohmann::json::parse(text.str());
+        if (DropUnregistered(scene["root"])) WriteLayout("Scenes/Main", scene.dump(2));
         scene_ = eng::LayoutLoader::InstantiateNow("Scenes/Main");
-        Starter::runOnCreate = true;
         return UIManager::Inst();
     }
     /// Writes a layout into the scratch folder ("UI/UIMessagePanel").
@@ -51,4 +58,26 @@ protected:
     }
 
     eng::GameObject* scene_ = nullptr;
+
+private:
+    /// Removes the children (at any depth) that carry a component of an unregistered type; true if any.
+    static bool DropUnregistered(nlohmann::json& object) {
+        auto known = [](const nlohmann::json& child) {
+            for (auto& component : child.value("components", nlohmann::json::array()))
+                if (!eng::ComponentRegistry::Get().Find(component.value("type", ""))) return false;
+            return true;
+        };
+        bool dropped = false;
+        if (!object.contains("children")) return false;
+        auto& children = object["children"];
+        for (auto it = children.begin(); it != children.end();) {
+            if (!known(*it)) {
+                it = children.erase(it);
+                dropped = true;
+            } else {
+                dropped = DropUnregistered(*it++) || dropped;
+            }
+        }
+        return dropped;
+    }
 };

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "data/backend/ServerUrls.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Device.h"
 #include "framework/core/AppConfig.h"
 #include "framework/core/BuildSettings.h"
-#include "game/BaseGame.h"
 
 namespace {
 
@@ -146,11 +146,11 @@ eng::Task<std::optional<NetPutResult>> GameNet::PutItemsInfo(NetItemsInfo itemsI
 }
 
 eng::Task<std::optional<NetRankPlayEndResInfo>> GameNet::PostRankPlayEndInfo(NetRankPlayEndReqInfo reqInfo) {
-    return InternalPostReq<NetRankPlayEndResInfo>(
-        Address(BaseGame::RankServerUrl, routePostReqRankPlayEnd, Lang()), std::move(reqInfo));
+    return InternalPostReq<NetRankPlayEndResInfo>(Address(ServerUrls::Rank, routePostReqRankPlayEnd, Lang()),
+                                                  std::move(reqInfo));
 }
 
 eng::Task<std::optional<NetRankListResInfo>> GameNet::PostReqRankList(NetRankListReqInfo reqInfo) {
-    return InternalPostReq<NetRankListResInfo>(Address(BaseGame::RankServerUrl, routePostReqRankList, Lang()),
+    return InternalPostReq<NetRankListResInfo>(Address(ServerUrls::Rank, routePostReqRankList, Lang()),
                                                std::move(reqInfo));
 }

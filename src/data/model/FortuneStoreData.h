@@ -2,7 +2,7 @@
 #include <map>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include "data/backend/NetData.h"
 
 /// The watched-ad count of one fortune-store pack.
 struct FortuneStoreItem {
@@ -10,8 +10,13 @@ struct FortuneStoreItem {
     int watchedAdNum = 0;
     FortuneStoreItem() = default;
     FortuneStoreItem(int id, int watchedAdNum) : id(id), watchedAdNum(watchedAdNum) {}
+
+    template <class Self, class V>
+    static void Fields(Self& r, V& v) {
+        v("id", r.id);
+        v("watchedAdNum", r.watchedAdNum);
+    }
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(FortuneStoreItem, id, watchedAdNum)
 
 /// Ads watched per fortune-store pack, spent on claims; kept only on the device.
 class FortuneStoreData {

@@ -2,8 +2,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "data/backend/NetData.h"
 #include "data/backend/NetRankPlayInfo.h"
 #include "engine/core/Task.h"
 
@@ -12,8 +11,14 @@ struct RankGameLocalData {
     std::string id;
     int maxscore = 0;
     int lastGameStatus = 0;
+
+    template <class Self, class V>
+    static void Fields(Self& r, V& v) {
+        v("id", r.id);
+        v("maxscore", r.maxscore);
+        v("lastGameStatus", r.lastGameStatus);
+    }
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RankGameLocalData, id, maxscore, lastGameStatus)
 
 /// The player's rank record: the running total of rank scores, the last position and whether the last
 /// game was lost.

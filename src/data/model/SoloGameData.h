@@ -2,8 +2,7 @@
 #include <map>
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
+#include "data/backend/NetData.h"
 #include "data/config/Poem.h"
 
 /// One cleared solo level and the seconds of its latest right answer.
@@ -12,8 +11,13 @@ struct SoloLevel {
     int duration = 0;
     /// The poem of the level's row, or nullptr when the level or poem is missing.
     std::shared_ptr<const Poem> GetPoem() const;
+
+    template <class Self, class V>
+    static void Fields(Self& r, V& v) {
+        v("levelId", r.levelId);
+        v("duration", r.duration);
+    }
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SoloLevel, levelId, duration)
 
 /// Solo progress: cleared levels only, by level id.
 class SoloGameData {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "devtools/DevToolSettings.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Guid.h"
 
 RobotDataGenerator::RobotDataGenerator() {

@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/crypto/Hex.h"
 #include "engine/net/HttpClient.h"
-#include "engine/platform/AtomicFile.h"
-#include "engine/platform/DataDirectory.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Pixels.h"
 #include "engine/input/InputEvent.h"
-#include "engine/render/RenderTypes.h"
 
 union SDL_Event;
 

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/DataDirectory.h"
 
 namespace eng {
 

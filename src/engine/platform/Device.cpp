@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Hex.h"
-#include "engine/platform/AtomicFile.h"
-#include "engine/platform/DataDirectory.h"
 
 namespace eng {
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/AtomicFile.h"
 
 namespace eng {
 namespace {

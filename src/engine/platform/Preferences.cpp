@@ -4,9 +4,9 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
-#include "engine/platform/AtomicFile.h"
-#include "engine/platform/DataDirectory.h"
 
 namespace eng {
 

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataDirectory.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Hex.h"
-#include "engine/platform/AtomicFile.h"
-#include "engine/platform/DataDirectory.h"
 #include "engine/platform/FileLock.h"
 
 namespace eng {

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/FontStyle.h"
+#include "engine/ui/FontStyle.h"
 
 typedef struct _TTF_Font TTF_Font;
 

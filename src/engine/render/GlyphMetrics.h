@@ -3,7 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/render/FontStyle.h"
+#include "engine/ui/FontStyle.h"
 
 namespace eng {
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/Pixels.h"
+
 namespace eng {
 
 /// An 8-bit RGBA colour as the render devices take it.
@@ -16,20 +18,6 @@ struct RenderColor {
         float v = a * (alpha < 0 ? 0 : alpha > 1 ? 1 : alpha);
         return {r, g, b, static_cast<uint8_t>(v + 0.5f)};
     }
-};
-
-/// A point in output pixels (x right, y down).
-struct RenderPoint {
-    float x = 0;
-    float y = 0;
-    constexpr bool operator==(const RenderPoint&) const = default;
-};
-
-/// A size in pixels.
-struct RenderSize {
-    int width = 0;
-    int height = 0;
-    constexpr bool operator==(const RenderSize&) const = default;
 };
 
 /// An axis-aligned rectangle in output pixels: top-left corner and size.

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/render/FontStyle.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/FontStyle.h"
 
 namespace eng {
 

@@ -113,24 +113,24 @@ void Animator::Enter(const AnimatorState& state) {
         Tween tween;
         if (plan.property == AnimatedProperty::Alpha) {
             if (auto* g = dynamic_cast<CanvasGroup*>(target)) {
-                if (plan.hasFrom) g->alpha = plan.from.x;
+                if (plan.from) g->alpha = plan.from->x;
                 tween = Tween::Fade(g, plan.to.x, plan.duration);
             } else if (auto* gr = dynamic_cast<Graphic*>(target)) {
-                if (plan.hasFrom) gr->color.a = plan.from.x;
+                if (plan.from) gr->color.a = plan.from->x;
                 tween = Tween::Fade(gr, plan.to.x, plan.duration);
             }
         } else if (auto* rt = dynamic_cast<RectTransform*>(target)) {
             switch (plan.property) {
                 case AnimatedProperty::AnchoredPosition:
-                    if (plan.hasFrom) rt->SetAnchoredPosition3D(plan.from);
+                    if (plan.from) rt->SetAnchoredPosition3D(*plan.from);
                     tween = Tween::AnchorPos3D(rt, plan.to, plan.duration);
                     break;
                 case AnimatedProperty::Scale:
-                    if (plan.hasFrom) rt->localScale = plan.from;
+                    if (plan.from) rt->localScale = *plan.from;
                     tween = Tween::Scale(rt, plan.to, plan.duration);
                     break;
                 case AnimatedProperty::RotationZ:
-                    if (plan.hasFrom) rt->localEulerAngles.z = plan.from.x;
+                    if (plan.from) rt->localEulerAngles.z = plan.from->x;
                     tween = Tween::RotateZ(rt, plan.to.x, plan.duration);
                     break;
                 case AnimatedProperty::Alpha:

@@ -1,6 +1,5 @@
 #include "engine/ui/ComponentRegistry.h"
 
-#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiComponentTypes.h"
 
 namespace eng {
@@ -24,6 +23,17 @@ void ComponentRegistry::Put(std::unique_ptr<ComponentTypeInfo> info) {
     types_.push_back(std::move(info));
 }
 
+void ComponentRegistry::AddEnabled(ComponentTypeInfo& info) {
+    ComponentFieldInfo f;
+    f.name = "enabled";
+    f.readFn = [](const void*, Component& c, const Json& j, LayoutReadContext& ctx) {
+        c.SetEnabled(FieldCodec<bool>::Read(j, ctx));
+    };
+    f.writeFn = [](const void*, const Component& c, LayoutWriteContext&) { return Json(c.IsEnabled()); };
+    f.defaultFn = [](const void*, const Component& c) { return c.IsEnabled(); };  // components start enabled
+    info.PutField(std::move(f));
+}
+
 const ComponentTypeInfo* ComponentRegistry::Find(std::string_view name) const {
     for (auto& t : types_)
         if (t->name == name) return t.get();
@@ -40,21 +50,18 @@ const ComponentTypeInfo* ComponentRegistry::FindByType(std::type_index type) con
     return nullptr;
 }
 
-SpritePtr FieldCodec<SpritePtr>::Read(const Json& j, LayoutReadContext& ctx) {
-    if (j.is_null()) return nullptr;
-    try {
-        if (j.is_string()) return SpriteLibrary::Get(j.get<std::string>());
-        if (j.is_object()) return std::make_shared<Sprite>(SpriteLibrary::FromJson(j));
-    } catch (const std::runtime_error& e) {
-        ctx.Fail(e.what());
+void ComponentTypeInfo::PutField(ComponentFieldInfo field) {
+    for (auto& f : fields) {
+        if (f.name == field.name) {
+            f = std::move(field);
+            return;
+        }
     }
-    ctx.Fail("expected a sprite address or a shape description");
+    fields.push_back(std::move(field));
 }
 
-Json FieldCodec<SpritePtr>::Write(const SpritePtr& s, LayoutWriteContext&) {
-    if (!s) return nullptr;
-    if (!s->address.empty()) return s->address;
-    return SpriteLibrary::ToJson(*s);
+void detail::CheckFieldName(const std::string& name) {
+    if (name == "type") throw std::logic_error("a component field cannot be called \"type\"");
 }
 
 }  // namespace eng

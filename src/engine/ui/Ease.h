@@ -1,9 +1,13 @@
 #pragma once
+#include "engine/ui/EnumTable.h"
 
 namespace eng {
 
 /// Easing curves of tweens.
 enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, OutBack };
+ENG_ENUM_TABLE(Ease, {Ease::Linear, "Linear"}, {Ease::InQuad, "InQuad"}, {Ease::OutQuad, "OutQuad"},
+               {Ease::InOutQuad, "InOutQuad"}, {Ease::InCubic, "InCubic"}, {Ease::OutCubic, "OutCubic"},
+               {Ease::InOutCubic, "InOutCubic"}, {Ease::OutBack, "OutBack"})
 
 /// The eased progress for a linear progress t from 0 to 1.
 inline float ApplyEase(Ease ease, float t) {

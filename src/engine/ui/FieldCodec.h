@@ -1,11 +1,12 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Color.h"
@@ -18,26 +19,30 @@
 
 namespace eng {
 
-/// Reads a field value of type T from layout JSON and writes it back. Specialize for new field types
-/// (game records, lists of structs); Read fails through ctx.Fail with a clear message.
+class AudioClip;
+
+/// Reads a field value of type T from layout JSON and writes it back. Records with a field list
+/// (Fields.h) and enums with an EnumTable need nothing more; specialize it only for a value with a form
+/// of its own. Read fails through ctx.Fail with a clear message.
 template <class T, class Enable = void>
 struct FieldCodec;
 
 template <>
 struct FieldCodec<bool> {
-    static bool Read(const Json& j, LayoutReadContext& ctx) {
-        if (!j.is_boolean()) ctx.Fail("expected true or false");
-        return j.get<bool>();
-    }
+    static bool Read(const Json& j, LayoutReadContext& ctx);
     static Json Write(bool v, LayoutWriteContext&) { return v; }
 };
+
+namespace detail {
+[[noreturn]] void NotANumber(LayoutReadContext& ctx, bool whole);
+}  // namespace detail
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static T Read(const Json& j, LayoutReadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected a number");
+        if (!j.is_number()) detail::NotANumber(ctx, false);
         if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) ctx.Fail("expected a whole number");
+            if (!j.is_number_integer()) detail::NotANumber(ctx, true);
         }
         return j.get<T>();
     }
@@ -46,72 +51,53 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
 
 template <>
 struct FieldCodec<std::string> {
-    static std::string Read(const Json& j, LayoutReadContext& ctx) {
-        if (!j.is_string()) ctx.Fail("expected a text");
-        return j.get<std::string>();
-    }
+    static std::string Read(const Json& j, LayoutReadContext& ctx);
     static Json Write(const std::string& v, LayoutWriteContext&) { return v; }
 };
 
-namespace detail {
-inline std::vector<float> Numbers(const Json& j, size_t n, LayoutReadContext& ctx, const char* what) {
-    if (!j.is_array() || j.size() != n) ctx.Fail(std::string("expected ") + what);
-    std::vector<float> out;
-    for (auto& e : j) {
-        if (!e.is_number()) ctx.Fail(std::string("expected ") + what);
-        out.push_back(e.get<float>());
-    }
-    return out;
-}
-}  // namespace detail
-
+/// [x, y]
 template <>
 struct FieldCodec<Vec2> {
-    static Vec2 Read(const Json& j, LayoutReadContext& ctx) {
-        auto v = detail::Numbers(j, 2, ctx, "[x, y]");
-        return {v[0], v[1]};
-    }
-    static Json Write(Vec2 v, LayoutWriteContext&) { return Json::array({v.x, v.y}); }
+    static Vec2 Read(const Json& j, LayoutReadContext& ctx);
+    static Json Write(Vec2 v, LayoutWriteContext&);
 };
 
+/// [x, y] or [x, y, z]
 template <>
 struct FieldCodec<Vec3> {
-    static Vec3 Read(const Json& j, LayoutReadContext& ctx) {
-        if (j.is_array() && j.size() == 2) {
-            auto v = detail::Numbers(j, 2, ctx, "[x, y] or [x, y, z]");
-            return {v[0], v[1], 0};
-        }
-        auto v = detail::Numbers(j, 3, ctx, "[x, y] or [x, y, z]");
-        return {v[0], v[1], v[2]};
-    }
-    static Json Write(Vec3 v, LayoutWriteContext&) { return Json::array({v.x, v.y, v.z}); }
+    static Vec3 Read(const Json& j, LayoutReadContext& ctx);
+    static Json Write(Vec3 v, LayoutWriteContext&);
 };
 
+/// [x, y, width, height]
 template <>
 struct FieldCodec<Rect> {
-    static Rect Read(const Json& j, LayoutReadContext& ctx) {
-        auto v = detail::Numbers(j, 4, ctx, "[x, y, width, height]");
-        return {v[0], v[1], v[2], v[3]};
-    }
-    static Json Write(const Rect& r, LayoutWriteContext&) {
-        return Json::array({r.x, r.y, r.width, r.height});
-    }
+    static Rect Read(const Json& j, LayoutReadContext& ctx);
+    static Json Write(const Rect& r, LayoutWriteContext&);
 };
 
+/// "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] from 0 to 1.
 template <>
 struct FieldCodec<Color> {
-    static Color Read(const Json& j, LayoutReadContext& ctx) {
-        if (j.is_string()) {
-            auto c = Color::FromHex(j.get<std::string>());
-            if (!c) ctx.Fail("not a colour (\"#RRGGBB\" or \"#RRGGBBAA\"): " + j.get<std::string>());
-            return *c;
-        }
-        auto v = detail::Numbers(j, 4, ctx, "a colour: \"#RRGGBBAA\" or [r, g, b, a] from 0 to 1");
-        return {v[0], v[1], v[2], v[3]};
-    }
-    static Json Write(const Color& c, LayoutWriteContext&) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static Color Read(const Json& j, LayoutReadContext& ctx);
+    static Json Write(const Color& c, LayoutWriteContext&);
 };
 
+/// Sprites: an address text ("Sprites/Button"), an inline shape description, or null.
+template <>
+struct FieldCodec<SpritePtr> {
+    static SpritePtr Read(const Json& j, LayoutReadContext& ctx);
+    static Json Write(const SpritePtr& s, LayoutWriteContext& ctx);
+};
+
+/// A sound clip by address ("Audio/Click"), or null.
+template <>
+struct FieldCodec<std::shared_ptr<AudioClip>> {
+    static std::shared_ptr<AudioClip> Read(const Json& j, LayoutReadContext& ctx);
+    static Json Write(const std::shared_ptr<AudioClip>& clip, LayoutWriteContext&);
+};
+
+/// Enum values by the names of their EnumTable (or their number).
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static E Read(const Json& j, LayoutReadContext& ctx) {
@@ -180,69 +166,105 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
-/// One member of a record read by StructFieldCodec: its key in the layout and its pointer.
-template <class S, class V>
-struct StructMember {
-    const char* key;
-    V S::*member;
+/// An optional value: null (or a missing key) for none.
+template <class T>
+struct FieldCodec<std::optional<T>> {
+    static std::optional<T> Read(const Json& j, LayoutReadContext& ctx) {
+        if (j.is_null()) return std::nullopt;
+        return FieldCodec<T>::Read(j, ctx);
+    }
+    static Json Write(const std::optional<T>& v, LayoutWriteContext& ctx) {
+        return v ? FieldCodec<T>::Write(*v, ctx) : Json();
+    }
 };
 
-/// A codec for a plain record from its members: a JSON object with one key per member (missing keys keep
-/// the record's defaults, unknown keys fail). Use it as
-///     template <> struct FieldCodec<CompItem> : StructFieldCodec<CompItem> {
-///         static auto Members() { return std::make_tuple(StructMember<CompItem, std::string>{"Name",
-///         &CompItem::Name},
-///                                                        StructMember<CompItem, Ref<GameObject>>{"Obj",
-///                                                        &CompItem::Obj}); }
-///     };
+namespace detail {
+/// The keys of a record's fields.
+struct RecordKeys {
+    std::vector<const char*> keys;
+    template <class V, class... Option>
+    void operator()(const char* key, V&, Option&&...) {
+        keys.push_back(key);
+    }
+};
+
+/// Reads the keys an object gives into a record's fields (a field with an option reads through it).
+struct RecordReader {
+    const Json& in;
+    LayoutReadContext& ctx;
+    const std::string& base;
+
+    template <class V, class... Option>
+    void operator()(const char* key, V& field, Option&&... option) {
+        auto it = in.find(key);
+        if (it == in.end()) return;
+        ctx.where = base + "." + key;
+        if constexpr (sizeof...(Option) == 0)
+            field = FieldCodec<V>::Read(*it, ctx);
+        else
+            (option.Read(*it, field, ctx), ...);
+    }
+};
+
+/// Writes a record's fields, leaving out those equal to a new record's (when fresh is given).
+struct RecordWriter {
+    Json& out;
+    LayoutWriteContext& ctx;
+    const Json* fresh = nullptr;
+
+    template <class V, class... Option>
+    void operator()(const char* key, const V& field, Option&&... option) {
+        std::optional<Json> value;
+        if constexpr (sizeof...(Option) == 0)
+            value = FieldCodec<V>::Write(field, ctx);
+        else
+            ((value = option.Write(field, ctx)), ...);
+        if (!value || (fresh && fresh->contains(key) && (*fresh)[key] == *value)) return;
+        out[key] = std::move(*value);
+    }
+};
+
+void UnknownKeys(const Json& j, const std::vector<const char*>& keys, LayoutReadContext& ctx);
+
+/// A record as a JSON object, one key per field of its field list.
 template <class S>
-struct StructFieldCodec {
+struct RecordCodec {
     static S Read(const Json& j, LayoutReadContext& ctx) {
         if (!j.is_object()) ctx.Fail("expected an object");
-        auto members = FieldCodec<S>::Members();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& key = it.key();
-            bool known = false;
-            std::apply([&](auto&... m) { ((known = known || key == m.key), ...); }, members);
-            if (!known) ctx.Fail("unknown key \"" + key + "\"");
-        }
         S out{};
+        RecordKeys names;
+        S::Fields(out, names);
+        UnknownKeys(j, names.keys, ctx);
         std::string base = ctx.where;
-        std::apply(
-            [&](auto&... m) {
-                ((j.contains(m.key)
-                      ? (ctx.where = base + "." + m.key,
-                         out.*(m.member) =
-                             FieldCodec<std::remove_reference_t<decltype(out.*(m.member))>>::Read(j[m.key],
-                                                                                                  ctx),
-                         0)
-                      : 0),
-                 ...);
-            },
-            members);
+        RecordReader reader{j, ctx, base};
+        S::Fields(out, reader);
         ctx.where = base;
+        if constexpr (requires { S::Check(out, j, ctx); }) S::Check(out, j, ctx);
         return out;
     }
     static Json Write(const S& v, LayoutWriteContext& ctx) {
+        static const Json fresh = [] {
+            LayoutWriteContext none;
+            Json out = Json::object();
+            RecordWriter w{out, none};
+            const S s{};
+            S::Fields(s, w);
+            return out;
+        }();
         Json out = Json::object();
-        auto members = FieldCodec<S>::Members();
-        std::apply(
-            [&](const auto&... m) {
-                ((out[m.key] =
-                      FieldCodec<std::remove_cv_t<std::remove_reference_t<decltype(v.*(m.member))>>>::Write(
-                          v.*(m.member), ctx)),
-                 ...);
-            },
-            members);
+        RecordWriter w{out, ctx, &fresh};
+        S::Fields(v, w);
         return out;
     }
 };
+}  // namespace detail
 
-/// Sprites: an address text ("Sprites/Button"), an inline shape description, or null.
-template <>
-struct FieldCodec<SpritePtr> {
-    static SpritePtr Read(const Json& j, LayoutReadContext& ctx);
-    static Json Write(const SpritePtr& s, LayoutWriteContext& ctx);
-};
+/// Records with a field list (Fields.h): a JSON object with one key per field; missing keys keep the
+/// record's defaults, unknown keys fail, and a static Check(record, json, ctx) may refuse the result.
+/// Written with the fields that differ from a new record's. A field may name an option as the third
+/// argument of its visit: an object with Read(json, field, ctx) and Write(field, ctx) -> optional<Json>
+/// (nothing leaves the key out), for a field whose form is not its type's.
+template <DescribedRecord S>
+struct FieldCodec<S> : detail::RecordCodec<S> {};
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/ui/EnumTable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiMesh.h"
@@ -9,6 +10,10 @@ namespace eng {
 enum class ImageType { Simple, Sliced, Filled };
 /// How a filled image grows with its fill amount.
 enum class FillMethod { Horizontal, Vertical, Radial360 };
+ENG_ENUM_TABLE(ImageType, {ImageType::Simple, "Simple"}, {ImageType::Sliced, "Sliced"},
+               {ImageType::Filled, "Filled"})
+ENG_ENUM_TABLE(FillMethod, {FillMethod::Horizontal, "Horizontal"}, {FillMethod::Vertical, "Vertical"},
+               {FillMethod::Radial360, "Radial360"})
 
 /// A sprite (or a plain colour without one) drawn in the rectangle: stretched, nine-sliced, or filled
 /// by fillAmount from 0 to 1 (bars, radial timers and stars). fillOrigin: horizontal 0 left, 1 right;

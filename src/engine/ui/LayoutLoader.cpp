@@ -267,7 +267,7 @@ Json WriteObject(GameObject* obj, LayoutWriteContext& ctx, const std::string& fi
         for (auto& f : info->fields) {
             bool unchanged = false;
             try {
-                unchanged = f.isDefault && f.isDefault(*c);  // a new component starts with it anyway
+                unchanged = f.isDefault(*c);  // a new component starts with it anyway
             } catch (const std::exception&) {
                 unchanged = false;
             }

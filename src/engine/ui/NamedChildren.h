@@ -13,6 +13,17 @@ namespace eng {
 struct NamedChild {
     std::string name;
     Ref<GameObject> obj;
+
+    template <class Self, class V>
+    static void Fields(Self& r, V& v) {
+        v("name", r.name);
+        v("obj", r.obj);
+    }
+    /// Layouts give both.
+    static void Check(const NamedChild&, const auto& json, auto& ctx) {
+        if (!json.contains("name") || !json.contains("obj"))
+            ctx.Fail("expected {\"name\": ..., \"obj\": {\"ref\": ...}}");
+    }
 };
 
 /// The named children a layout lists (its "names"), kept on the instance's root for widgets to bind.

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/EnumTable.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/UiEvent.h"
@@ -11,6 +12,8 @@ class RectTransform;
 
 /// What happens when the content is moved past the viewport's edges.
 enum class ScrollMovementType { Unrestricted, Elastic, Clamped };
+ENG_ENUM_TABLE(ScrollMovementType, {ScrollMovementType::Unrestricted, "Unrestricted"},
+               {ScrollMovementType::Elastic, "Elastic"}, {ScrollMovementType::Clamped, "Clamped"})
 
 /// A scroll view: drag or wheel moves the content inside the viewport on the enabled axes, with inertia
 /// after a release and clamped or elastic (spring-back) edges. Switching it off stops any motion.

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/EnumTable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
 
@@ -13,10 +14,20 @@ struct ColorBlock {
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1;
     bool operator==(const ColorBlock&) const = default;
+
+    template <class Self, class V>
+    static void Fields(Self& r, V& v) {
+        v("normal", r.normalColor);
+        v("pressed", r.pressedColor);
+        v("disabled", r.disabledColor);
+        v("multiplier", r.colorMultiplier);
+    }
 };
 
 /// How a control shows its state.
 enum class SelectionTransition { None, ColorTint };
+ENG_ENUM_TABLE(SelectionTransition, {SelectionTransition::None, "None"},
+               {SelectionTransition::ColorTint, "ColorTint"})
 
 /// Base of the controls: an interactable switch (also gated by canvas groups), a pressed state that
 /// follows the pointer, and a colour tint of its target graphic per state.

@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/render/FontStyle.h"
+#include "engine/ui/EnumTable.h"
+#include "engine/ui/FontStyle.h"
 
 namespace eng {
 
@@ -20,5 +21,16 @@ enum class TextAnchor {
 enum class HorizontalWrapMode { Wrap, Overflow };
 /// Whether lines below the rectangle are dropped or drawn past it.
 enum class VerticalWrapMode { Truncate, Overflow };
+
+ENG_ENUM_TABLE(FontStyle, {FontStyle::Normal, "Normal"}, {FontStyle::Bold, "Bold"})
+ENG_ENUM_TABLE(TextAnchor, {TextAnchor::UpperLeft, "UpperLeft"}, {TextAnchor::UpperCenter, "UpperCenter"},
+               {TextAnchor::UpperRight, "UpperRight"}, {TextAnchor::MiddleLeft, "MiddleLeft"},
+               {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+               {TextAnchor::LowerLeft, "LowerLeft"}, {TextAnchor::LowerCenter, "LowerCenter"},
+               {TextAnchor::LowerRight, "LowerRight"})
+ENG_ENUM_TABLE(HorizontalWrapMode, {HorizontalWrapMode::Wrap, "Wrap"},
+               {HorizontalWrapMode::Overflow, "Overflow"})
+ENG_ENUM_TABLE(VerticalWrapMode, {VerticalWrapMode::Truncate, "Truncate"},
+               {VerticalWrapMode::Overflow, "Overflow"})
 
 }  // namespace eng

@@ -8,6 +8,13 @@ class ComponentRegistry;
 class UiComponentTypes {
 public:
     static void RegisterAll(ComponentRegistry& registry);
+
+private:
+    // A translation unit each, so that none takes long to compile.
+    static void RegisterLayoutTypes(ComponentRegistry& r);   // UiComponentTypes.cpp
+    static void RegisterGraphicTypes(ComponentRegistry& r);  // UiGraphicTypes.cpp
+    static void RegisterControlTypes(ComponentRegistry& r);  // UiControlTypes.cpp
+    static void RegisterMotionTypes(ComponentRegistry& r);   // UiMotionTypes.cpp
 };
 
 }  // namespace eng

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/AtomicFile.h"
 #include "framework/core/DevAppConfig.h"
 #include "framework/core/JsonTextResource.h"
 
@@ -56,14 +56,13 @@ std::unique_ptr<AppConfig> AppConfig::FromResource(std::string_view name) {
     if (!obj) return nullptr;
     std::unique_ptr<AppConfig> config(new AppConfig());
     // Each key fills the property of its name; "IsChinese" in the text is ignored (the loader sets it).
-    JsonTextResource::ReadString(*obj, name, "BundleName", config->BundleName);
-    JsonTextResource::ReadString(*obj, name, "ChannelName", config->ChannelName);
-    JsonTextResource::ReadString(*obj, name, "ProductName", config->ProductName);
-    JsonTextResource::ReadBool(*obj, name, "Privacy", config->Privacy);
-    JsonTextResource::ReadString(*obj, name, "MarketUrl", config->MarketUrl);
-    JsonTextResource::ReadString(*obj, name, "CustomKey", config->CustomKey);
-    JsonTextResource::ReadString(*obj, name, "Lang", config->Lang);
-    JsonTextResource::ReadString(*obj, name, "VERSION", config->VERSION);
+    struct Reader {
+        const nlohmann::json& obj;
+        std::string_view name;
+        void operator()(const char* key, std::string& v) { JsonTextResource::ReadString(obj, name, key, v); }
+        void operator()(const char* key, bool& v) { JsonTextResource::ReadBool(obj, name, key, v); }
+    } reader{*obj, name};
+    Fields(*config, reader);
     return config;
 }
 
@@ -93,18 +92,17 @@ bool AppConfig::WriteConfig(std::string_view name) const {
         eng::Log::Error("WriteConfig: refused file name \"{0}\"", name);
         return false;
     }
-    auto text = [](const std::string& s) {
-        return s.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(s);
+    // Empty texts are written as null.
+    struct Writer {
+        nlohmann::ordered_json& out;
+        void operator()(const char* key, const std::string& v) {
+            out[key] = v.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(v);
+        }
+        void operator()(const char* key, const bool& v) { out[key] = v; }
     };
     nlohmann::ordered_json out;
-    out["BundleName"] = text(BundleName);
-    out["ChannelName"] = text(ChannelName);
-    out["ProductName"] = text(ProductName);
-    out["Privacy"] = Privacy;
-    out["MarketUrl"] = text(MarketUrl);
-    out["CustomKey"] = text(CustomKey);
-    out["Lang"] = text(Lang);
-    out["VERSION"] = text(VERSION);
+    Writer writer{out};
+    Fields(*this, writer);
     out["IsChinese"] = isChinese;
     std::string body;
     try {

@@ -55,6 +55,19 @@ public:
     std::string Lang;         ///< language code of the build, "zh" for Chinese
     std::string VERSION;      ///< version text of the build, such as "1.0.0"
 
+    /// The keys of the configuration's text, in order (the loader's "IsChinese" is not one of them).
+    template <class Self, class V>
+    static void Fields(Self& c, V& v) {
+        v("BundleName", c.BundleName);
+        v("ChannelName", c.ChannelName);
+        v("ProductName", c.ProductName);
+        v("Privacy", c.Privacy);
+        v("MarketUrl", c.MarketUrl);
+        v("CustomKey", c.CustomKey);
+        v("Lang", c.Lang);
+        v("VERSION", c.VERSION);
+    }
+
 protected:
     AppConfig() = default;
 

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/EnumTable.h"
 #include "framework/core/VeySingleton.h"
 
 /// The game's sound effects.
@@ -21,6 +22,12 @@ enum EnAudioType {
     PoemSelect = 8,
 };
 
+namespace eng {
+ENG_ENUM_TABLE(EnAudioType, {MessagePanelOpen, "MessagePanelOpen"}, {ClickBack, "ClickBack"},
+               {Click, "Click"}, {MatchLose, "MatchLose"}, {MatchWin, "MatchWin"}, {PopUp, "PopUp"},
+               {RankEnd, "RankEnd"}, {SoloLose, "SoloLose"}, {PoemSelect, "PoemSelect"})
+}  // namespace eng
+
 /// Background-music volume by context.
 enum EnBGAudioVolumnType { Normal = 0, Play = 1 };
 
@@ -29,6 +36,13 @@ struct AudioConfig {
     EnAudioType audioType = Click;
     std::shared_ptr<eng::AudioClip> audioClip;
     float volumn = 1.0f;
+
+    template <class Self, class V>
+    static void Fields(Self& r, V& v) {
+        v("audioType", r.audioType);
+        v("audioClip", r.audioClip);
+        v("volumn", r.volumn);
+    }
 };
 
 /// Plays effects by type and sets the background-music volume; both can be muted and the switches are saved.

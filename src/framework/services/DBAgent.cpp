@@ -9,11 +9,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/AtomicFile.h"
-#include "engine/platform/DataDirectory.h"
 
 namespace {
 

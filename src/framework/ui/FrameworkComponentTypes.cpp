@@ -1,6 +1,7 @@
 #include "framework/ui/FrameworkComponentTypes.h"
 
 #include "engine/audio/AudioSource.h"
+#include "framework/services/AudioController.h"
 #include "framework/ui/FrameworkUiTypes.h"
 #include "framework/ui/UIManager.h"
 
@@ -11,10 +12,7 @@ void FrameworkComponentTypes::RegisterAll() {
     auto& r = eng::ComponentRegistry::Get();
 
     r.Register<UIManager>("UIManager").Field("layerConfigs", &UIManager::layerConfigs);
-    {
-        auto b = r.Register<UIPanel>("UIPanel");
-        PanelFields(b);
-    }
+    PanelFields(r.Register<UIPanel>("UIPanel"));
     r.Register<eng::AudioSource>("AudioSource")
         .Property<std::shared_ptr<eng::AudioClip>>(
             "clip", [](const eng::AudioSource& s) { return s.Clip(); },
@@ -29,5 +27,5 @@ void FrameworkComponentTypes::RegisterAll() {
             "playOnAwake", [](const eng::AudioSource& s) { return s.PlayOnAwake(); },
             [](eng::AudioSource& s, bool on) { s.SetPlayOnAwake(on); });
     r.Register<AudioController>("AudioController").Field("audioConfigs", &AudioController::audioConfigs);
-    FrameworkUiTypes::RegisterAll(r);  // the common controls and lists the screens place
+    FrameworkUiTypes::RegisterAll(r);  // the common controls and lists the screens place (a unit of its own)
 }

@@ -11,4 +11,11 @@ struct UILayerConfig {
     eng::Ref<eng::GameObject> parent;
     /// Sorting order of the lowest panel of the layer; the ones above count up from it.
     int startSortingLayer = 0;
+
+    template <class Self, class V>
+    static void Fields(Self& r, V& v) {
+        v("layer", r.layer);
+        v("parent", r.parent);
+        v("startSortingLayer", r.startSortingLayer);
+    }
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +21,12 @@ public:
     struct CompItem {
         std::string Name;
         eng::Ref<eng::GameObject> Obj;
+
+        template <class Self, class V>
+        static void Fields(Self& r, V& v) {
+            v("Name", r.Name);
+            v("Obj", r.Obj);
+        }
     };
 
     /// The named children; when the layout sets none, the names listed by the layout file for this object.
@@ -89,6 +96,7 @@ private:
     void MissBinding(std::string_view layout, std::string_view compName, bool objectFound);
 
     std::unordered_map<uint32_t, CompItem> compItemDict;
+    std::vector<eng::Connection> eventConnections_;  // one per id of eventList
     eng::Ref<eng::RectTransform> _rectTrans;
     int missingBindings_ = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
-#include "engine/render/FontStyle.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/FontStyle.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SnapScrollList.h"
 

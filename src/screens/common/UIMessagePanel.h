@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "framework/ui/UIMessagePanelData.h"
 #include "panels/UIMessagePanelBase.h"
-#include "screens/common/UIMessagePanelData.h"
 
 /// The message box: a text and up to two buttons, each running the caller's action before the box closes.
 class UIMessagePanel : public UIMessagePanelBase {

@@ -4,6 +4,7 @@
 
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UIManager.h"
+#include "game/MatchGame.h"
 #include "game/RankGame.h"
 #include "screens/leaderboard/UIRankPanelData.h"
 
@@ -12,7 +13,7 @@ void HomeActions::EnterRank() {
 }
 
 void HomeActions::EnterMatch() {
-    UIManager::OpenPanel(UIEnums::UIReadyPanel, 1);
+    MatchGame::BeginGame();
 }
 
 void HomeActions::OpenLeaderboards() {

@@ -16,7 +16,7 @@ public:
     /// Seconds an answered question stays revealed before the next one loads.
     static constexpr float kRefreshSeconds = 1.5f;
     /// Horizontal distance between the centres of the two player rows.
-    static constexpr float kRowSpacing = 520;
+    static constexpr float kRowSpacing = 540;
 
     UIMatchPlayPanel() { transDuration = 0.3f; }
 

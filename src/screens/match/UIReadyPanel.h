@@ -1,9 +1,10 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Routine.h"
+#include "framework/ui/UIReadyPanelData.h"
 #include "panels/UIReadyPanelBase.h"
-#include "screens/match/UIReadyPanelData.h"
 
 /// The matching countdown: a title and a number counting down by one each second, stopping at 0.
 class UIReadyPanel : public UIReadyPanelBase {
@@ -20,5 +21,5 @@ protected:
 private:
     eng::Routine CountDown();
     void Show();
-    int routine_ = 0;
+    eng::Connection routine_;
 };

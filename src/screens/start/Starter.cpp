@@ -11,20 +11,20 @@
 #include "data/config/Utils.h"
 #include "data/model/GameModels.h"
 #include "data/model/PoemWrapper.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
-#include "engine/platform/AtomicFile.h"
-#include "engine/platform/DataDirectory.h"
 #include "engine/platform/ExternalApps.h"
 #include "framework/core/EventID.h"
 #include "framework/core/VeyEngineDriver.h"
 #include "framework/core/VeyEventManager.h"
 #include "framework/ui/UIEnums.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIMessagePanelData.h"
 #include "game/BaseGame.h"
 #include "game/HeadIconConfig.h"
-#include "screens/common/UIMessagePanelData.h"
 #include "screens/start/UIPrivacyPanel.h"
 
 void Starter::InitOnCreate() {
@@ -248,7 +248,7 @@ void Starter::EnterGameAfterPrivacy(bool fromPrivacy) {
 }
 
 void Starter::DoTest() {
-    eng::Engine::Get().StartRoutine(this, GeneratePoemSignCSV());
+    eng::Engine::Get().StartRoutine(this, GeneratePoemSignCSV()).Release();
 }
 
 std::filesystem::path Starter::PoemSignCsvPath() {

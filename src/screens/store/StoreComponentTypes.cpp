@@ -24,20 +24,11 @@ void StoreComponentTypes::RegisterAll() {
         .Field("mItemIcon", &StoreItem::mItemIcon)
         .Field("mDesText", &StoreItem::mDesText)
         .Field("mPriceText", &StoreItem::mPriceText);
-    {
-        auto b = r.Register<UIFortuneStorePanel>("UIFortuneStorePanel");
-        FrameworkComponentTypes::PanelFields(b)
-            .Field("storeAdItemTemplate", &UIFortuneStorePanel::storeAdItemTemplate)
-            .Field("colorLife", &UIFortuneStorePanel::colorLife)
-            .Field("colorPower", &UIFortuneStorePanel::colorPower)
-            .Field("itemSpacing", &UIFortuneStorePanel::itemSpacing);
-    }
-    {
-        auto b = r.Register<UILowPropertyMsgPanel>("UILowPropertyMsgPanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
-    {
-        auto b = r.Register<UIStorePanel>("UIStorePanel");
-        FrameworkComponentTypes::PanelFields(b);
-    }
+    FrameworkComponentTypes::PanelFields(r.Register<UIFortuneStorePanel>("UIFortuneStorePanel"))
+        .Field("storeAdItemTemplate", &UIFortuneStorePanel::storeAdItemTemplate)
+        .Field("colorLife", &UIFortuneStorePanel::colorLife)
+        .Field("colorPower", &UIFortuneStorePanel::colorPower)
+        .Field("itemSpacing", &UIFortuneStorePanel::itemSpacing);
+    FrameworkComponentTypes::PanelFields(r.Register<UILowPropertyMsgPanel>("UILowPropertyMsgPanel"));
+    FrameworkComponentTypes::PanelFields(r.Register<UIStorePanel>("UIStorePanel"));
 }

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "data/backend/GameNet.h"
+#include "data/backend/ServerUrls.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Resources.h"
 #include "framework/core/AppConfig.h"
 #include "framework/core/BuildSettings.h"
-#include "game/BaseGame.h"
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedHttpServer.h"
@@ -28,14 +28,14 @@ protected:
         GameNet::SetBaseAddressOverride(server.BaseUrl());
         GameNet::SetUidSource([] { return std::string("dev-1"); });
         GameNet::SetLangSource([] { return std::string("zh"); });
-        BaseGame::RankServerUrl = server.BaseUrl() + "/rank";
+        ServerUrls::Rank = server.BaseUrl() + "/rank";
         eng::HttpClient::SetDefaultKeepAlive(true);
     }
     void TearDown() override {
         GameNet::SetBaseAddressOverride(std::nullopt);
         GameNet::SetUidSource(nullptr);
         GameNet::SetLangSource(nullptr);
-        BaseGame::RankServerUrl.clear();
+        ServerUrls::Rank.clear();
         EngineFixture::TearDown();
     }
     void Answer(unsigned status, std::string body) {
@@ -179,7 +179,7 @@ TEST_F(GameNetTest, UnwritableBodyFailsBeforeSending) {
 }
 
 TEST_F(GameNetTest, RankServiceUnknownYieldsNothing) {
-    BaseGame::RankServerUrl.clear();
+    ServerUrls::Rank.clear();
     EXPECT_FALSE(Await(GameNet::Inst()->PostRankPlayEndInfo(NetRankPlayEndReqInfo{{}, "dev-1_n", 1})));
     EXPECT_FALSE(Await(GameNet::Inst()->PostReqRankList(NetRankListReqInfo{{}, "dev-1_n", 1})));
     EXPECT_EQ(Count(kFailed), 2);

@@ -5,7 +5,7 @@
 
 #include "data/backend/NetMatchPlayInfo.h"
 #include "data/backend/NetUserInfo.h"
-#include "engine/platform/DataDirectory.h"
+#include "engine/core/DataDirectory.h"
 #include "engine/platform/SaveStore.h"
 #include "framework/core/NetDataModels.h"
 #include "support/EngineFixture.h"

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/platform/DataDirectory.h"
+#include "engine/core/DataDirectory.h"
 #include "engine/platform/Preferences.h"
 #include "support/EngineFixture.h"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
-#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileLock.h"
 #include "engine/platform/SaveStore.h"
 #include "support/TempDir.h"

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataDirectory.h"
 #include "engine/crypto/Hex.h"
-#include "engine/platform/AtomicFile.h"
-#include "engine/platform/DataDirectory.h"
 #include "engine/platform/SaveStore.h"
 #include "support/EngineFixture.h"
 

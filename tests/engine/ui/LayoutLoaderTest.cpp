@@ -31,25 +31,19 @@ protected:
     }
 };
 
-/// A game record with a reference, read and written by its members.
+/// A game record with a reference, read and written through its field list.
 struct Entry {
     std::string name;
     int weight = 1;
     Ref<GameObject> obj;
-};
 
-}  // namespace
-
-template <>
-struct eng::FieldCodec<Entry> : eng::StructFieldCodec<Entry> {
-    static auto Members() {
-        return std::make_tuple(StructMember<Entry, std::string>{"name", &Entry::name},
-                               StructMember<Entry, int>{"weight", &Entry::weight},
-                               StructMember<Entry, Ref<GameObject>>{"obj", &Entry::obj});
+    template <class Self, class V>
+    static void Fields(Self& r, V& v) {
+        v("name", r.name);
+        v("weight", r.weight);
+        v("obj", r.obj);
     }
 };
-
-namespace {
 
 class Registry : public Component {
 public:

@@ -4,6 +4,7 @@
 #include "engine/core/Platform.h"
 #include "engine/platform/SaveStore.h"
 #include "framework/core/NetDataModels.h"
+#include "framework/services/AudioController.h"
 #include "framework/ui/UIManager.h"
 #include "support/UiSceneFixture.h"
 

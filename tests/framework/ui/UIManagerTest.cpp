@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
 #include "framework/core/VeyEventManager.h"
+#include "framework/services/AudioController.h"
 #include "framework/ui/UIConfigs.h"
 #include "framework/ui/UIEnums.h"
 #include "support/UiSceneFixture.h"
@@ -259,6 +260,18 @@ TEST_F(UIManagerTest, ClosingWhileLoadingBuildsAndDestroysTheArrival) {
     EXPECT_FALSE(log.Contains("==== 2 UIPanel UIMainPanel SetData"));
     EXPECT_EQ(Count("UIMainPanel:OnOpen"), 0);
     EXPECT_EQ(Count("UIMainPanel:OnClose"), 1);
+    EXPECT_EQ(eng::UiAutomation::FindByName("UIMainPanel"), nullptr);
+}
+
+TEST_F(UIManagerTest, ManagerDestroyedWhileLoadingIsNeverResumedInto) {
+    UIManager::OpenPanel(UIEnums::UIMainPanel, 1);
+    eng::GameObject::Destroy(manager->gameObject());
+    auto sameLayout = eng::Assets::LoadText("UI/UIMainPanel");  // read after the panel's own request
+    ASSERT_TRUE(PumpUntil(engine(), [&] { return sameLayout.IsDone(); }));
+    int frames = 0;
+    PumpUntil(engine(), [&] { return ++frames > 100; });
+    EXPECT_EQ(UIManager::Inst(), nullptr);
+    EXPECT_FALSE(log.Contains("==== 1 On Panel Loaded"));
     EXPECT_EQ(eng::UiAutomation::FindByName("UIMainPanel"), nullptr);
 }
 

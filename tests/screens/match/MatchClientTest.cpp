@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 
 #include <boost/beast/core/flat_buffer.hpp>
@@ -36,18 +38,13 @@ public:
                       outbox_.clear();
                       if (cut_) return;  // the socket closes without a close frame
                   }
-                  // Peeks without blocking: nothing yet waits a little, an ended connection ends the script.
-                  char next = 0;
-                  boost::system::error_code ec;
-                  ws.next_layer().non_blocking(true);
-                  ws.next_layer().receive(boost::asio::buffer(&next, 1),
-                                          boost::asio::socket_base::message_peek, ec);
-                  ws.next_layer().non_blocking(false);
-                  if (ec == boost::asio::error::would_block) {
+                  if (ws.next_layer().available() == 0) {
+                      // A client that left without a close frame (or the server's own shutdown) ends the
+                      // script here; polling alone would wait for bytes that never come.
+                      if (PeerGone(ws.next_layer())) return;
                       std::this_thread::sleep_for(std::chrono::milliseconds(2));
                       continue;
                   }
-                  if (ec) return;
                   boost::beast::flat_buffer buffer;
                   ws.read(buffer);
                   auto d = buffer.data();
@@ -76,6 +73,13 @@ public:
     int Connections() const { return server_.Connections(); }
 
 private:
+    /// Whether the other end has closed (or the socket failed): a peek sees the end of the stream.
+    static bool PeerGone(boost::asio::ip::tcp::socket& socket) {
+        char byte;
+        ssize_t n = ::recv(socket.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    }
+
     std::mutex mutex_;
     std::vector<int> heard_;
     std::vector<std::string> outbox_;

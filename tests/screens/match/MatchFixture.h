@@ -53,13 +53,19 @@ protected:
         BaseGame::MatchServerUrl = "ws://127.0.0.1:" + std::to_string(port) + "/match";
     }
 
-    /// Steps frames, sleeping a little in real time, until the condition holds or the limit passes.
-    bool PumpReal(const std::function<bool()>& done, double limitSeconds = 10) {
+    /// Points the game at a stand-in that runs elsewhere (another process's).
+    static void UseServer(const std::string& baseUrl, const std::string& matchUrl) {
+        GameNet::SetBaseAddressOverride(baseUrl);
+        BaseGame::MatchServerUrl = matchUrl;
+    }
+
+    /// Steps frames, sleeping sleepMs of real time after each, until the condition holds or the limit passes.
+    bool PumpReal(const std::function<bool()>& done, double limitSeconds = 10, int sleepMs = 2) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
         }
         return true;
     }

@@ -1,4 +1,4 @@
-#include "engine/platform/DataDirectory.h"
+#include "engine/core/DataDirectory.h"
 
 #include <pwd.h>
 #include <unistd.h>

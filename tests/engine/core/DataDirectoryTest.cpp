@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "engine/platform/DataDirectory.h"
+#include "engine/core/DataDirectory.h"
 #include "support/TempDir.h"
 
 namespace {

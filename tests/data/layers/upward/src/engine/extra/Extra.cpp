@@ -1,0 +1,2 @@
+// A module folder missing from the order.
+#include "engine/core/Log.h"
