@@ -106,4 +106,29 @@ void BM_Routine_Resume1000PerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Routine_Resume1000PerFrame)->Unit(benchmark::kMicrosecond);
 
+eng::Routine AwaitReply(eng::Task<int> reply, long* sum) {
+    *sum += co_await reply;
+}
+
+// 1,000 owned routines each awaiting a task that completes in the frame, then resumed in its routines step.
+void BM_Routine_Await1000TasksCompletedInTheFrame(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    eng::Engine engine(std::make_unique<eng::ManualClock>());
+    auto* owner = eng::GameObject::New("o")->AddComponent<Idle>();
+    engine.StepFrame(1.0 / 60);
+    long sum = 0;
+    std::vector<eng::TaskSource<int>> replies(1000);
+    for (auto _ : state) {
+        for (auto& r : replies) {
+            r = eng::TaskSource<int>();
+            engine.StartRoutine(owner, AwaitReply(r.GetTask(), &sum)).Release();
+        }
+        for (auto& r : replies) r.SetResult(1);
+        engine.StepFrame(1.0 / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_Routine_Await1000TasksCompletedInTheFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

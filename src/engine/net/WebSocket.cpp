@@ -310,7 +310,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
         }
         closing = true;
         if (!open) {
-            // Still opening: stop it where it stands.
+            // Still opening: stop it where it stands (closing the TCP stream ends its time-out too).
             finished = true;
             resolver.cancel();
             resolveTimer.cancel();

@@ -205,13 +205,24 @@ TEST_F(OwnedCoroutineTest, RoutineOfADestroyedOwnerNeverResumesFromATaskOrADelay
     }
 }
 
-TEST_F(OwnedCoroutineTest, MemberTaskOfADestroyedComponentIsDestroyedWithoutResuming) {
+/// A screen with a member task waiting on a load that the test completes.
+class MemberTaskTest : public OwnedCoroutineTest {
+protected:
+    void SetUp() override {
+        OwnedCoroutineTest::SetUp();
+        screen = eng::GameObject::New("S")->AddComponent<Screen>();
+        screen->journal = &j;
+        task = screen->LoadThenDouble(load.GetTask(), &frameGone);
+    }
+
     std::vector<std::string> j;
-    auto* screen = eng::GameObject::New("S")->AddComponent<Screen>();
-    screen->journal = &j;
+    Screen* screen = nullptr;
     eng::TaskSource<int> load;
     bool frameGone = false;
-    eng::Task<int> task = screen->LoadThenDouble(load.GetTask(), &frameGone);
+    eng::Task<int> task;
+};
+
+TEST_F(MemberTaskTest, OfADestroyedComponentIsDestroyedWithoutResuming) {
     Frames(1);
     eng::GameObject::Destroy(screen->gameObject());
     EXPECT_FALSE(frameGone) << "the frame goes at the end of the frame, with the owner";
@@ -224,13 +235,7 @@ TEST_F(OwnedCoroutineTest, MemberTaskOfADestroyedComponentIsDestroyedWithoutResu
     EXPECT_FALSE(task.IsDone());
 }
 
-TEST_F(OwnedCoroutineTest, MemberTaskIsNotResumedWhenTheResultBeatsTheEndOfTheFrame) {
-    std::vector<std::string> j;
-    auto* screen = eng::GameObject::New("S")->AddComponent<Screen>();
-    screen->journal = &j;
-    eng::TaskSource<int> load;
-    bool frameGone = false;
-    eng::Task<int> task = screen->LoadThenDouble(load.GetTask(), &frameGone);
+TEST_F(MemberTaskTest, IsNotResumedWhenTheResultBeatsTheEndOfTheFrame) {
     eng::GameObject::Destroy(screen->gameObject());
     load.SetResult(4);  // before the frame's destruction step
     EXPECT_TRUE(frameGone);
@@ -238,13 +243,7 @@ TEST_F(OwnedCoroutineTest, MemberTaskIsNotResumedWhenTheResultBeatsTheEndOfTheFr
     EXPECT_TRUE(task.IsAbandoned());
 }
 
-TEST_F(OwnedCoroutineTest, MemberTaskOfALiveComponentGoesOn) {
-    std::vector<std::string> j;
-    auto* screen = eng::GameObject::New("S")->AddComponent<Screen>();
-    screen->journal = &j;
-    eng::TaskSource<int> load;
-    bool frameGone = false;
-    eng::Task<int> task = screen->LoadThenDouble(load.GetTask(), &frameGone);
+TEST_F(MemberTaskTest, OfALiveComponentGoesOn) {
     bool waitGone = false;
     eng::Task<void> wait = screen->WaitThenNote(0.1, &waitGone);
     load.SetResult(4);
