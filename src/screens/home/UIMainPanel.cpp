@@ -59,7 +59,7 @@ void UIMainPanel::OnOpen() {
 }
 
 void UIMainPanel::OnRefreshUI() {
-    if (auto* name = R_PlayerName_Text.Get()) name->text = GameModels::Inst()->playerData->name;
+    R_PlayerName_Text->text = GameModels::Inst()->playerData->name;
     RefreshPriceBadges();
     RefreshItemAmounts();
 }

@@ -11,33 +11,26 @@
 #include "framework/services/AudioController.h"
 
 void UISettingPanel::OnAfterInitCompos() {
-    if (auto* feedback = R_Feedback_CommonButton.Get())
-        feedback->onClick.AddListener([this] { SendEmail(); });
-    if (auto* back = R_Back_Button.Get())
-        back->onClick.AddListener([this] {
-            if (auto* audio = AudioController::GetInstance()) audio->PlayAudio(ClickBack);
-            CloseSelf();
-        });
-    if (auto* sound = R_SetAudio_Button.Get())
-        sound->onClick.AddListener([this] {
-            if (auto* audio = AudioController::GetInstance()) audio->SetAudio(!audio->IsAudioMute());
-            UpdateAudioMusicBtn();
-        });
-    if (auto* music = R_SetMusic_Button.Get())
-        music->onClick.AddListener([this] {
-            if (auto* audio = AudioController::GetInstance()) audio->SetMusic(!audio->IsMusicMute());
-            UpdateAudioMusicBtn();
-        });
-    if (auto* sound = R_SetAudio_Button.Get())
-        audioBtnImage = sound->GetGameObject().GetComponent<eng::Image>();
-    if (auto* music = R_SetMusic_Button.Get())
-        musicBtnImage = music->GetGameObject().GetComponent<eng::Image>();
+    R_Feedback_CommonButton->onClick.AddListener([this] { SendEmail(); });
+    R_Back_Button->onClick.AddListener([this] {
+        if (auto* audio = AudioController::GetInstance()) audio->PlayAudio(ClickBack);
+        CloseSelf();
+    });
+    R_SetAudio_Button->onClick.AddListener([this] {
+        if (auto* audio = AudioController::GetInstance()) audio->SetAudio(!audio->IsAudioMute());
+        UpdateAudioMusicBtn();
+    });
+    R_SetMusic_Button->onClick.AddListener([this] {
+        if (auto* audio = AudioController::GetInstance()) audio->SetMusic(!audio->IsMusicMute());
+        UpdateAudioMusicBtn();
+    });
+    audioBtnImage = R_SetAudio_Button->GetGameObject().GetComponent<eng::Image>();
+    musicBtnImage = R_SetMusic_Button->GetGameObject().GetComponent<eng::Image>();
 }
 
 void UISettingPanel::OnOpen() {
     const AppConfig* config = AppConfig::Inst();
-    if (auto* version = R_Version_Text.Get())
-        version->text = eng::Log::Format("V{0}", config ? config->VERSION : std::string());
+    R_Version_Text->text = eng::Log::Format("V{0}", config ? config->VERSION : std::string());
     InitMoreGames().Observe();
     UpdateAudioMusicBtn();
 }

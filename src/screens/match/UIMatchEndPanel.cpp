@@ -25,23 +25,20 @@ void SetLabel(CommonButton* button, const std::string& label) {
 }  // namespace
 
 void UIMatchEndPanel::OnAfterInitCompos() {
-    if (auto* rank = R_Rank_Button.Get())
-        rank->onClick.AddListener([] {
-            auto data = std::make_shared<UIRankPanelData>();
-            data->mode = GameMode::Match;
-            UIManager::OpenPanel(UIEnums::UIRankPanel, 1, data);
-            PlaySound(Click);
-        });
-    if (auto* quit = R_Quit_CommonButton.Get())
-        quit->onClick.AddListener([] {
-            if (MatchGame* game = MatchGame::Inst()) game->ExitGame();
-            PlaySound(Click);
-        });
-    if (auto* again = R_Continue_CommonButton.Get())
-        again->onClick.AddListener([] {
-            MatchGame::BeginGame();
-            PlaySound(Click);
-        });
+    R_Rank_Button->onClick.AddListener([] {
+        auto data = std::make_shared<UIRankPanelData>();
+        data->mode = GameMode::Match;
+        UIManager::OpenPanel(UIEnums::UIRankPanel, 1, data);
+        PlaySound(Click);
+    });
+    R_Quit_CommonButton->onClick.AddListener([] {
+        if (MatchGame* game = MatchGame::Inst()) game->ExitGame();
+        PlaySound(Click);
+    });
+    R_Continue_CommonButton->onClick.AddListener([] {
+        MatchGame::BeginGame();
+        PlaySound(Click);
+    });
 }
 
 void UIMatchEndPanel::OnOpen() {
@@ -51,7 +48,7 @@ void UIMatchEndPanel::OnOpen() {
 void UIMatchEndPanel::OnRefreshUI() {
     SetLabel(R_Quit_CommonButton.Get(), Utils::GetLanguage(10025));
     SetLabel(R_Continue_CommonButton.Get(), Utils::GetLanguage(10026));
-    if (auto* loading = R_RankLoading.Get()) loading->SetActive(false);
+    R_RankLoading->SetActive(false);
     MatchGame* game = MatchGame::Inst();
     int ownLevel = -1;
     auto* parent = R_Players_RectTransform.Get();
@@ -78,7 +75,7 @@ void UIMatchEndPanel::OnRefreshUI() {
         if (second) second->SetWonOrLose(s0 < s1);
     }
     bool levelUp = game && game->beforeGameLevel < ownLevel;
-    if (auto* won = R_Won.Get()) won->SetActive(levelUp);
+    R_Won->SetActive(levelUp);
     PlaySound(levelUp ? MatchWin : MatchLose);
-    if (auto* rankText = R_Rank_Text.Get()) rankText->GetGameObject().SetActive(false);
+    R_Rank_Text->GetGameObject().SetActive(false);
 }

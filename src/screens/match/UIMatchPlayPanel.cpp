@@ -15,9 +15,10 @@
 #include "screens/leaderboard/MatchItem.h"
 
 void UIMatchPlayPanel::OnAfterInitCompos() {
-    if (auto* poem = R_Poem_PoemComp.Get())
-        poem->onPlayerSelectedCallback = [this](bool isRight, bool hasTrick) { OnAnswer(isRight, hasTrick); };
-    if (auto* waiting = R_Waiting_Text.Get()) waiting->GetGameObject().SetActive(false);
+    R_Poem_PoemComp->onPlayerSelectedCallback = [this](bool isRight, bool hasTrick) {
+        OnAnswer(isRight, hasTrick);
+    };
+    R_Waiting_Text->GetGameObject().SetActive(false);
     RegisterEvent(EventID::OnPoemResultDataChanged);
     RegisterEvent(EventID::OnMatchPlayForceSync);
 }
@@ -59,28 +60,23 @@ void UIMatchPlayPanel::UpdatePoem() {
     levelConfigData = LevelConfigTable::Inst()->Get(record->level_id);
     poemEnd = false;
     poemTicker = levelConfigData ? static_cast<float>(levelConfigData->time) : 0;
-    if (auto* poem = R_Poem_PoemComp.Get())
-        poem->SetData(record->poem_id, record->q_sign, record->a_sign1, record->a_sign2, record->a_sign3,
-                      record->a_sign4);
+    R_Poem_PoemComp->SetData(record->poem_id, record->q_sign, record->a_sign1, record->a_sign2,
+                             record->a_sign3, record->a_sign4);
 }
 
 void UIMatchPlayPanel::OnLocalQuestionsOver() {
-    if (auto* poem = R_Poem_PoemComp.Get()) poem->DisableAllSelectionClick();
+    R_Poem_PoemComp->DisableAllSelectionClick();
     poemEnd = true;
     MatchGame* game = MatchGame::Inst();
     if (game && game->IsWaitingOtherPlayer()) {
-        if (auto* waiting = R_Waiting_Text.Get()) {
-            waiting->text = Utils::GetLanguage(10027);
-            waiting->GetGameObject().SetActive(true);
-        }
+        R_Waiting_Text->text = Utils::GetLanguage(10027);
+        R_Waiting_Text->GetGameObject().SetActive(true);
     }
 }
 
 void UIMatchPlayPanel::OnAnswer(bool isRight, bool) {
-    if (auto* poem = R_Poem_PoemComp.Get()) {
-        poem->DisableAllSelectionClick();
-        poem->ShowAnswer();
-    }
+    R_Poem_PoemComp->DisableAllSelectionClick();
+    R_Poem_PoemComp->ShowAnswer();
     poemEnd = true;
     float limit = levelConfigData ? static_cast<float>(levelConfigData->time) : 0;
     if (MatchGame* game = MatchGame::Inst()) game->OnLocalPoemResult(isRight, limit - poemTicker);
@@ -99,9 +95,8 @@ void UIMatchPlayPanel::Update() {
     poemTicker = std::max(poemTicker, 0.0f);
     // A level row without a positive time would divide by zero; such a bar stays empty.
     float limit = levelConfigData ? static_cast<float>(levelConfigData->time) : 0;
-    if (auto* bar = R_FilledTime_Image.Get()) bar->fillAmount = limit > 0 ? poemTicker / limit : 0;
-    if (auto* left = R_SurplusTime_Text.Get())
-        left->text = eng::Log::Format(Utils::GetLanguage(10028), poemTicker);
+    R_FilledTime_Image->fillAmount = limit > 0 ? poemTicker / limit : 0;
+    R_SurplusTime_Text->text = eng::Log::Format(Utils::GetLanguage(10028), poemTicker);
 }
 
 void UIMatchPlayPanel::OnEvent(int eventId, VeyEventParam*) {

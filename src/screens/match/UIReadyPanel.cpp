@@ -6,14 +6,14 @@
 void UIReadyPanel::OnOpen() {
     uiData = GetData().As<UIReadyPanelData>();
     if (!uiData) uiData = std::make_shared<UIReadyPanelData>();
-    if (auto* title = R_Title_Text.Get()) title->text = Utils::GetLanguage(uiData->lanId);
+    R_Title_Text->text = Utils::GetLanguage(uiData->lanId);
     ticker = uiData->time;
     Show();
     routine_ = eng::Engine::Get().StartRoutine(this, CountDown());
 }
 
 void UIReadyPanel::Show() {
-    if (auto* countdown = R_Countdown_Text.Get()) countdown->text = std::to_string(ticker);
+    R_Countdown_Text->text = std::to_string(ticker);
 }
 
 eng::Routine UIReadyPanel::CountDown() {

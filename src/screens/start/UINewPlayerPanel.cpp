@@ -52,18 +52,16 @@ std::string TrimName(const std::string& text) {
 }  // namespace
 
 void UINewPlayerPanel::OnAfterInitCompos() {
-    if (auto* confirm = R_Confirm_CommonButton.Get()) confirm->onClick.AddListener([this] { OnConfirm(); });
-    if (auto* random = R_Random_Button.Get())
-        random->onClick.AddListener([this] {
-            SetRandomName();
-            PlayClick();
-        });
+    R_Confirm_CommonButton->onClick.AddListener([this] { OnConfirm(); });
+    R_Random_Button->onClick.AddListener([this] {
+        SetRandomName();
+        PlayClick();
+    });
     ShowLoading(false);
 }
 
 void UINewPlayerPanel::SetRandomName() {
-    if (auto* field = R_Name_InputField.Get())
-        field->SetText(NickNameConfigTable::Inst()->GetRandomName(Lang()));
+    R_Name_InputField->SetText(NickNameConfigTable::Inst()->GetRandomName(Lang()));
 }
 
 void UINewPlayerPanel::OnConfirm() {
@@ -95,5 +93,5 @@ eng::Task<void> UINewPlayerPanel::EnterGame(std::string name) {
 }
 
 void UINewPlayerPanel::ShowLoading(bool shown) {
-    if (auto* loading = R_Loading.Get()) loading->SetActive(shown);
+    R_Loading->SetActive(shown);
 }

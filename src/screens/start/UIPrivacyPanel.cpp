@@ -39,17 +39,15 @@ void UIPrivacyPanel::OpenPrivacy() {
 }
 
 void UIPrivacyPanel::OnAfterInitCompos() {
-    if (auto* confirm = R_Confirm_CommonButton.Get()) confirm->onClick.AddListener([this] { OnConfirm(); });
-    if (auto* terms = R_UserTerms_Button.Get())
-        terms->onClick.AddListener([] {
-            OpenUserTerms();
-            PlayClick();
-        });
-    if (auto* privacy = R_Privacy_Button.Get())
-        privacy->onClick.AddListener([] {
-            OpenPrivacy();
-            PlayClick();
-        });
+    R_Confirm_CommonButton->onClick.AddListener([this] { OnConfirm(); });
+    R_UserTerms_Button->onClick.AddListener([] {
+        OpenUserTerms();
+        PlayClick();
+    });
+    R_Privacy_Button->onClick.AddListener([] {
+        OpenPrivacy();
+        PlayClick();
+    });
 }
 
 void UIPrivacyPanel::OnConfirm() {
