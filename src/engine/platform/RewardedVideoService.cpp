@@ -288,8 +288,8 @@ void RewardedVideoService::CloseOverlay() {
 void RewardedVideoService::StepPlayback(double dt) {
     if (!playback_) return;
     if (!overlay_.Get()) {
-        // Something else took the video off the screen: the view ended before its end.
-        EndPlayback(AdsShowCompletionState::Skipped);
+        // Something else took the video off the screen: before its end that is a skipped view.
+        if (!playback_->finished) EndPlayback(AdsShowCompletionState::Skipped);
         playback_.reset();
         return;
     }

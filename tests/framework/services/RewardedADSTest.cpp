@@ -262,4 +262,25 @@ TEST_F(RewardedADSTest, LoadFailuresRetryEverySecond) {
     EXPECT_TRUE(ads->IsRewardedAdReady());
 }
 
+TEST_F(RewardedADSTest, AVideoTakenOffTheScreenCountsAsSkippedOnlyBeforeItsEnd) {
+    ReadyAds();
+    std::vector<bool> results;
+    Request(results);
+    RunFor(0.3);
+    eng::GameObject::Destroy(Service().Overlay());
+    Frames(2);
+    EXPECT_EQ(results, std::vector<bool>{false});
+
+    RunFor(0.3);
+    std::vector<bool> second;
+    Request(second);
+    RunFor(1.1);
+    ASSERT_EQ(second, std::vector<bool>{true});
+    ASSERT_TRUE(Service().IsShowing()) << "the end card";
+    eng::GameObject::Destroy(Service().Overlay());
+    Frames(2);
+    EXPECT_EQ(second, std::vector<bool>{true}) << "no second report";
+    EXPECT_FALSE(Service().IsShowing());
+}
+
 }  // namespace
