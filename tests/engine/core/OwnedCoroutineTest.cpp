@@ -285,21 +285,21 @@ eng::Task<void> AwaitFor(eng::OwnerWatch, eng::Task<int> t, bool* resumed, bool*
     *resumed = true;
 }
 
+/// Counts one step a frame until it is stopped.
+eng::Routine Forever(int* steps) {
+    for (;;) {
+        ++*steps;
+        co_await eng::WaitFrames{1};
+    }
+}
+
 TEST_F(OwnedCoroutineTest, TaskAndRoutineBoundToALifetimeEndWithIt) {
     auto lifetime = std::make_unique<eng::Lifetime>();
     eng::TaskSource<int> source;
     bool taskResumed = false, taskGone = false;
     auto task = AwaitFor(*lifetime, source.GetTask(), &taskResumed, &taskGone);
     int steps = 0;
-    engine()
-        .StartRoutine(*lifetime,
-                      [](int* steps) -> eng::Routine {
-                          for (;;) {
-                              ++*steps;
-                              co_await eng::WaitFrames{1};
-                          }
-                      }(&steps))
-        .Release();
+    engine().StartRoutine(*lifetime, Forever(&steps)).Release();
     Frames(2);
     EXPECT_EQ(steps, 3);
     lifetime.reset();
@@ -314,27 +314,12 @@ TEST_F(OwnedCoroutineTest, TaskAndRoutineBoundToALifetimeEndWithIt) {
 TEST_F(OwnedCoroutineTest, RoutineOwnedByASceneObjectEndsWithIt) {
     auto* obj = eng::GameObject::New("Holder");
     int steps = 0;
-    engine()
-        .StartRoutine(obj,
-                      [](int* steps) -> eng::Routine {
-                          for (;;) {
-                              ++*steps;
-                              co_await eng::WaitFrames{1};
-                          }
-                      }(&steps))
-        .Release();
+    engine().StartRoutine(obj, Forever(&steps)).Release();
     Frames(1);
     eng::GameObject::Destroy(obj);
     Frames(2);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(engine().RoutineCount(), 0u);
-}
-
-eng::Routine Forever(int* steps) {
-    for (;;) {
-        ++*steps;
-        co_await eng::WaitFrames{1};
-    }
 }
 
 TEST_F(OwnedCoroutineTest, RoutineConnectionStopsMovesAndReleases) {
