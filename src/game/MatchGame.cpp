@@ -112,7 +112,7 @@ void MatchGame::StartGame() {
     isGameBegin = true;
     InitPoemResultDict();
     UIManager::OpenPanel(UIEnums::UIMatchPlayPanel, 1);
-    eng::Engine::Get().StartRoutine(this, DelayCloseReady());
+    eng::Engine::Get().StartRoutine(this, DelayCloseReady()).Release();
     UIManager::ClosePanel(UIEnums::UIMatchPlayEndPanel, 1);
     SetMusic(EnBGAudioVolumnType::Play);
 }

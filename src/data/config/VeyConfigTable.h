@@ -118,13 +118,11 @@ private:
 
 template <class T, class V>
 eng::Task<void> VeyConfigTable<T, V>::LoadConfigTable() {
-    auto keepAlive = SharedFromThis();  // the frame may outlive the scene's hold on this component
     const std::string name = tableName();
     const std::string address = "ConfigBytes/" + name;
     std::optional<ConfigTableError> failure;
     try {
         std::vector<uint8_t> bytes = co_await eng::Assets::LoadBytes(address);
-        if (!IsAlive()) throw ConfigRowError("the table was destroyed while its file was loading");
         OnDataLoaded(ConfigBuffer(bytes.data(), bytes.size()));
     } catch (const eng::AssetNotFound&) {
         failure.emplace(address, "no such file");

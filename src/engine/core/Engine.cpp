@@ -26,8 +26,24 @@ void Guard(Component* c, const char* hook, Fn&& fn) {
 
 }  // namespace
 
+/// The connections' way back to their engine; it goes with the engine, so late connections undo nothing.
+class Engine::Links : public ConnectionTarget {
+public:
+    explicit Links(Engine* engine) : engine_(engine) {}
+    void Disconnect(uint64_t id) override {
+        engine_->StopRoutine(id);
+        engine_->RemoveHook(id);
+    }
+    bool IsConnected(uint64_t id) const override { return engine_->IsConnected(id); }
+
+private:
+    Engine* engine_;
+};
+
 Engine::Engine(std::unique_ptr<Clock> clock)
-    : clock_(std::move(clock)), queue_(std::make_shared<MainThreadQueue>()) {
+    : clock_(std::move(clock)),
+      queue_(std::make_shared<MainThreadQueue>()),
+      links_(std::make_shared<Links>(this)) {
     previous_ = gCurrent;
     gCurrent = this;
     startSeconds_ = lastSeconds_ = clock_->Seconds();
@@ -149,13 +165,21 @@ void Engine::RunHooks(FramePhase phase) {
     if (--hookPasses_ == 0) std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
-int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
-    int id = nextHookId_++;
+Connection Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+    uint64_t id = nextId_++;
     hooks_.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(hook)}));
-    return id;
+    return Connection(links_, id);
 }
 
-void Engine::RemoveHook(int id) {
+bool Engine::IsConnected(uint64_t id) const {
+    for (auto& h : hooks_)
+        if (h->id == id) return !h->removed;
+    for (auto& e : routines_)
+        if (e.id == id) return e.root != nullptr;
+    return false;
+}
+
+void Engine::RemoveHook(uint64_t id) {
     for (auto& h : hooks_)
         if (h->id == id) h->removed = true;
     if (hookPasses_ == 0) std::erase_if(hooks_, [](const auto& h) { return h->removed; });
@@ -253,27 +277,24 @@ void Engine::EndOfFrameDestroy() {
         for (auto& o : objs) DetachFromParent(o.get());
     }
     if (any) std::erase_if(components_, [](auto& c) { return c->destroyed_; });
+    DestroyOrphanedTasks();
 }
 
-int Engine::StartRoutine(Component* owner, Routine routine) {
+Connection Engine::StartRoutine(OwnerWatch owner, Routine routine) {
     auto handle = routine.Release();
-    if (!handle) return 0;
-    if (owner && !owner->IsActiveAndEnabled() &&
-        !(owner->IsAlive() && owner->GetGameObject().ActiveInHierarchy())) {
+    if (!handle) return {};
+    if (!owner.Active()) {
         Log::Error("cannot start a routine on an inactive or destroyed object");
         handle.destroy();
-        return 0;
+        return {};
     }
-    int id = nextRoutineId_++;
+    uint64_t id = nextId_++;
     auto previous = std::exchange(runningRoot_, handle);
     bool finished = AdvanceRoutine(handle, true);
     runningRoot_ = previous;
-    if (finished) return id;
-    RoutineEntry entry{id,
-                       owner ? std::weak_ptr<Component>(owner->SharedFromThis()) : std::weak_ptr<Component>{},
-                       owner != nullptr, handle};
-    routines_.push_back(std::move(entry));
-    return id;
+    if (finished) return {};
+    routines_.push_back(RoutineEntry{id, std::move(owner), handle});
+    return Connection(links_, id);
 }
 
 void Engine::DestroyChain(Routine::Handle root) {
@@ -308,12 +329,20 @@ bool Engine::AdvanceRoutine(Routine::Handle root, bool first) {
                     break;
                 case Kind::Child:
                     break;
+                case Kind::Task:
+                    if (!p.awaited->done && p.awaited->abandoned) {
+                        DestroyChain(root);  // the task will never complete
+                        return true;
+                    }
+                    ready = p.awaited->done;
+                    break;
             }
             if (!ready) return false;
         }
         first = false;
         p.kind = Kind::None;
         p.until = nullptr;
+        p.awaited = nullptr;
         cur.resume();
         if (p.error) {
             try {
@@ -346,16 +375,13 @@ void Engine::RunRoutines() {
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
         auto& e = routines_[i];
         if (!e.root) continue;
-        if (e.owned) {
-            auto owner = e.owner.lock();
-            if (!owner || !owner->IsAlive() || !owner->GetGameObject().ActiveInHierarchy()) {
-                DestroyChain(e.root);
-                routines_[i].root = nullptr;
-                continue;
-            }
+        if (!e.owner.Active()) {
+            DestroyChain(e.root);
+            routines_[i].root = nullptr;
+            continue;
         }
         Routine::Handle root = e.root;
-        int id = e.id;
+        uint64_t id = e.id;
         runningRoot_ = root;
         bool finished = AdvanceRoutine(root, false);
         runningRoot_ = nullptr;
@@ -370,7 +396,7 @@ void Engine::RunRoutines() {
     std::erase_if(routines_, [](auto& r) { return r.root == nullptr; });
 }
 
-void Engine::StopRoutine(int id) {
+void Engine::StopRoutine(uint64_t id) {
     for (auto& e : routines_) {
         if (e.id != id || !e.root) continue;
         auto root = e.root;
@@ -380,14 +406,12 @@ void Engine::StopRoutine(int id) {
     }
 }
 
-void Engine::StopRoutines(Component* owner) {
+void Engine::StopRoutines(const void* ownerKey) {
+    if (!ownerKey) return;
     for (auto& e : routines_) {
-        if (!e.owned || !e.root) continue;
-        auto o = e.owner.lock();
-        if (o.get() == owner) {
-            if (e.root != runningRoot_) DestroyChain(e.root);
-            e.root = nullptr;
-        }
+        if (!e.root || e.owner.Key() != ownerKey) continue;
+        if (e.root != runningRoot_) DestroyChain(e.root);
+        e.root = nullptr;
     }
 }
 
@@ -456,6 +480,7 @@ void Engine::Quit() {
     components_.clear();
     for (auto& h : hooks_) h->removed = true;
     if (hookPasses_ == 0) hooks_.clear();
+    DestroyOrphanedTasks();
 }
 
 }  // namespace eng

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Connection.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Task.h"
@@ -29,7 +31,8 @@ enum class FramePhase { Input, Tweens, Render, Physics };
 /// routines and timers, and drains the main-thread queue. One engine is current at a time.
 ///
 /// Frame order: input -> main-thread queue -> start pending components -> fixed steps -> update
-/// -> routines and timers due -> late update -> tweens -> end-of-frame destruction -> render.
+/// -> routines and timers due -> late update -> tweens -> end-of-frame destruction (with the task frames
+/// of owners that died) -> render.
 class Engine {
 public:
     explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<SystemClock>());
@@ -69,13 +72,14 @@ public:
     /// A shared handle to the queue that workers may keep beyond the engine's life.
     std::shared_ptr<MainThreadQueue> QueueHandle() { return queue_; }
 
-    /// Starts a routine owned by a component: it runs to its first wait now and stops when the
-    /// owner is destroyed or its object deactivated. Returns an id for StopRoutine.
-    int StartRoutine(Component* owner, Routine routine);
-    /// Starts a routine that only Quit() or StopRoutine ends.
-    int StartRoutine(Routine routine) { return StartRoutine(nullptr, std::move(routine)); }
-    void StopRoutine(int id);
-    void StopRoutines(Component* owner);
+    /// Starts a routine on behalf of an owner (a component, a scene object, a Lifetime): it runs to its
+    /// first wait now and stops when the owner is destroyed or deactivated. The connection stops it
+    /// when it goes; Release() it to let the owner alone end the routine.
+    Connection StartRoutine(OwnerWatch owner, Routine routine);
+    /// Starts a routine that only Quit() or its connection ends.
+    Connection StartRoutine(Routine routine) { return StartRoutine(OwnerWatch(), std::move(routine)); }
+    /// Stops every routine an owner started.
+    void StopRoutines(const void* ownerKey);
     size_t RoutineCount() const { return routines_.size(); }
 
     /// A task that completes after the given engine seconds (in the routines step of a frame).
@@ -83,9 +87,8 @@ public:
     /// A task that completes in the next frame's routines step.
     Task<void> NextFrame();
 
-    /// Adds a hook to a frame phase; returns an id for RemoveHook.
-    int AddHook(FramePhase phase, std::function<void()> hook);
-    void RemoveHook(int id);
+    /// Adds a hook to a frame phase; it runs until its connection goes (or the engine does).
+    Connection AddHook(FramePhase phase, std::function<void()> hook);
 
     /// Destroys every root that is not marked to persist (a scene change).
     void UnloadScene();
@@ -102,9 +105,8 @@ private:
     friend class Component;
 
     struct RoutineEntry {
-        int id;
-        std::weak_ptr<Component> owner;
-        bool owned;
+        uint64_t id;
+        OwnerWatch owner;
         Routine::Handle root;
     };
     struct Timer {
@@ -113,12 +115,17 @@ private:
         TaskSource<void> source;
     };
     struct Hook {
-        int id;
+        uint64_t id;
         FramePhase phase;
         std::function<void()> fn;
         bool removed = false;
     };
 
+    class Links;
+
+    void StopRoutine(uint64_t id);
+    void RemoveHook(uint64_t id);
+    bool IsConnected(uint64_t id) const;
     void RunFrame(double now);
     void RunHooks(FramePhase phase);
     void StartPending();
@@ -159,8 +166,8 @@ private:
     std::vector<std::unique_ptr<Hook>> hooks_;
     int hookPasses_ = 0;                     // hook passes under way; removals wait for them to end
     Routine::Handle runningRoot_ = nullptr;  // the routine being stepped right now
-    int nextRoutineId_ = 1;
-    int nextHookId_ = 1;
+    uint64_t nextId_ = 1;                    // routines and hooks share one run of ids
+    std::shared_ptr<ConnectionTarget> links_;
 };
 
 /// Shortcuts to the current engine's time.

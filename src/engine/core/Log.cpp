@@ -9,13 +9,33 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::map<int, Log::Sink> sinks;
-    int nextId = 1;
+    std::map<uint64_t, Log::Sink> sinks;
+    uint64_t nextId = 1;
 };
 
 LogState& State() {
     static LogState state;
     return state;
+}
+
+/// The sinks' connections lead here.
+class SinkLinks : public ConnectionTarget {
+public:
+    void Disconnect(uint64_t id) override {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        s.sinks.erase(id);
+    }
+    bool IsConnected(uint64_t id) const override {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        return s.sinks.count(id) > 0;
+    }
+};
+
+const std::shared_ptr<ConnectionTarget>& Links() {
+    static const std::shared_ptr<ConnectionTarget> links = std::make_shared<SinkLinks>();
+    return links;
 }
 
 std::atomic<bool> gEnabled{true};
@@ -45,18 +65,12 @@ void Log::SetConsoleEnabled(bool enabled) {
     gConsole = enabled;
 }
 
-int Log::AddSink(Sink sink) {
+Connection Log::AddSink(Sink sink) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    int id = s.nextId++;
+    uint64_t id = s.nextId++;
     s.sinks.emplace(id, std::move(sink));
-    return id;
-}
-
-void Log::RemoveSink(int id) {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    s.sinks.erase(id);
+    return Connection(Links(), id);
 }
 
 void Log::Emit(const LogRecord& record) {
@@ -69,14 +83,14 @@ void Log::Emit(const LogRecord& record) {
 }
 
 LogCapture::LogCapture() {
-    sinkId_ = Log::AddSink([this](const LogRecord& r) {
+    sink_ = Log::AddSink([this](const LogRecord& r) {
         std::lock_guard lock(mutex_);
         records_.push_back(r);
     });
 }
 
 LogCapture::~LogCapture() {
-    Log::RemoveSink(sinkId_);
+    sink_.Disconnect();
 }
 
 std::vector<LogRecord> LogCapture::Records() const {

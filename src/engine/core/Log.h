@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Connection.h"
+
 namespace eng {
 
 /// Severity of one log line.
@@ -54,9 +56,8 @@ public:
         }
     }
 
-    /// Adds a sink that sees every line written while logging is on; returns its id.
-    static int AddSink(Sink sink);
-    static void RemoveSink(int id);
+    /// Adds a sink that sees every line written while logging is on, until its connection goes.
+    static Connection AddSink(Sink sink);
     /// Turns the standard-error sink on or off (tests keep it quiet).
     static void SetConsoleEnabled(bool enabled);
 
@@ -91,7 +92,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<LogRecord> records_;
-    int sinkId_ = 0;
+    Connection sink_;
 };
 
 }  // namespace eng

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Task.h"
+
 namespace eng {
 
 /// Suspends a routine for a number of seconds of engine time.
@@ -20,17 +22,21 @@ struct WaitUntil {
     std::function<bool()> condition;
 };
 
-/// A routine: a coroutine driven by the frame loop that waits seconds or frames between steps.
-/// Start it with Engine::StartRoutine(owner, ...); it stops when its owner is destroyed or deactivated.
+/// A routine: a coroutine driven by the frame loop that waits seconds, frames, a condition, a nested
+/// routine or a task between steps. Start it with Engine::StartRoutine(owner, ...); it stops, its frame
+/// destroyed and never resumed, when its owner is destroyed or deactivated. `co_await task` gives the
+/// task's value or throws its failure; the routine goes on in the routines step of the frame in which the
+/// task completed (at once when it already has), and stops when the task is abandoned.
 class Routine {
 public:
     struct promise_type {
-        enum class WaitKind { None, Seconds, Frames, Until, Child };
+        enum class WaitKind { None, Seconds, Frames, Until, Child, Task };
         WaitKind kind = WaitKind::None;
         double wakeTime = 0;
         long wakeFrame = 0;
         std::function<bool()> until;
-        std::coroutine_handle<promise_type> child;  // a nested routine run to completion
+        std::coroutine_handle<promise_type> child;       // a nested routine run to completion
+        std::shared_ptr<detail::TaskStateBase> awaited;  // the task waited for
         std::exception_ptr error;
 
         Routine get_return_object() {
@@ -45,6 +51,8 @@ public:
         std::suspend_always await_transform(WaitFrames w);
         std::suspend_always await_transform(WaitUntil w);
         std::suspend_always await_transform(Routine&& nested);
+        template <class T>
+        auto await_transform(const Task<T>& task);
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -70,5 +78,24 @@ private:
     }
     Handle handle_;
 };
+
+template <class T>
+auto Routine::promise_type::await_transform(const Task<T>& task) {
+    struct Awaiter {
+        promise_type& promise;
+        std::shared_ptr<typename Task<T>::State> state;
+        bool await_ready() const noexcept { return !state || state->done; }
+        void await_suspend(std::coroutine_handle<>) noexcept {
+            promise.kind = WaitKind::Task;
+            promise.awaited = state;
+        }
+        decltype(auto) await_resume() {
+            if (!state) throw std::logic_error("awaiting an empty task");
+            if (state->error) state->Rethrow();
+            if constexpr (!std::is_void_v<T>) return std::move(*state->value);
+        }
+    };
+    return Awaiter{*this, task.StateRef()};
+}
 
 }  // namespace eng

@@ -280,16 +280,26 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
         }
         closing = true;
         if (!open) {
-            // Still opening: stop it where it stands.
+            // Still opening: stop it where it stands. The upgrade's own timer goes too, or the worker
+            // would wait for it (the whole connect time-out) before it could end.
             finished = true;
             resolver.cancel();
             resolveTimer.cancel();
-            beast::error_code ignored;
-            Lowest().socket().close(ignored);
+            if (plain || secure) {
+                WithStream([](auto& ws) {
+                    websocket::stream_base::timeout off;
+                    off.handshake_timeout = websocket::stream_base::none();
+                    off.idle_timeout = websocket::stream_base::none();
+                    off.keep_alive_pings = false;
+                    ws.set_option(off);
+                });
+                Lowest().close();
+            }
             Finish();
             return;
         }
-        outbox.clear();
+        // The message being written stays until its write completes; the ones waiting behind it go.
+        if (outbox.size() > 1) outbox.erase(outbox.begin() + 1, outbox.end());
         auto self = shared_from_this();
         WithStream([&](auto& ws) {
             websocket::stream_base::timeout t;

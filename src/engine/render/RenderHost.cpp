@@ -42,7 +42,6 @@ std::unique_ptr<RenderHost> RenderHost::Create(const RenderHostOptions& options,
     if (host->device_->Name() == "window") SDL_StopTextInput();
 
     Engine& engine = Engine::Get();
-    host->engine_ = &engine;
     RenderHost* self = host.get();
     // Added before the UI's own input hook is made, so this frame's events are dispatched this frame.
     host->inputHook_ = engine.AddHook(FramePhase::Input, [self] { self->InputPhase(); });
@@ -54,10 +53,8 @@ std::unique_ptr<RenderHost> RenderHost::Create(const RenderHostOptions& options,
 }
 
 RenderHost::~RenderHost() {
-    if (Engine::Exists() && &Engine::Get() == engine_) {
-        Engine::Get().RemoveHook(inputHook_);
-        Engine::Get().RemoveHook(renderHook_);
-    }
+    inputHook_.Disconnect();
+    renderHook_.Disconnect();
     if (textInput_) SDL_StopTextInput();
     // Layouts go back to the default metrics unless someone else replaced ours meanwhile.
     if (measurer_ && &TextMeasurer::Current() == measurer_.get()) TextMeasurer::SetCurrent(nullptr);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Connection.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/UiRenderer.h"
@@ -59,9 +60,8 @@ private:
     void RenderPhase();
     void DrawFrame();
 
-    Engine* engine_ = nullptr;  // non-owning: compared only, hooks are removed while it lives
-    int inputHook_ = 0;
-    int renderHook_ = 0;
+    Connection inputHook_;
+    Connection renderHook_;
     bool eventsStarted_ = false;
     bool textInput_ = false;
     RenderColor clear_;

@@ -18,7 +18,7 @@ public:
         if (T* live = Find()) return *live;
         auto made = std::make_shared<T>();
         Slots().push_back({&engine, made});
-        engine.AddHook(T::kPhase, [made] { made->RunPhase(); });
+        engine.AddHook(T::kPhase, [made] { made->RunPhase(); }).Release();
         return *made;
     }
     /// The instance when one exists for the current engine, else nullptr (nothing is made).

@@ -13,37 +13,20 @@
 
 /// The game's one door to assets by address: an awaitable load and a load that calls back. Every call
 /// starts a new load; nothing is cached, and results arrive on the main thread even if the asker is gone.
+/// Loads are tasks of the manager: they end, unresumed, if the manager itself goes first.
 class VeyResManager : public VeySingleton<VeyResManager> {
 public:
     /// Loads the asset of type T at `address`; the task fails with the loader's error (AssetNotFound, ...).
     template <class T>
     eng::Task<std::shared_ptr<T>> LoadAssetAsync(std::string address) {
-        return eng::Assets::Load<T>(std::move(address));
+        co_return co_await eng::Assets::Load<T>(std::move(address));
     }
 
     /// Loads the asset of type T at `address` and calls `callback` with it on the main thread; returns at
     /// once. A failed load is logged and never calls the callback.
     template <class T>
     void LoadAssetAsync(std::string address, std::function<void(std::shared_ptr<T>)> callback) {
-        auto task = eng::Assets::Load<T>(address);
-        std::weak_ptr state = task.StateRef();
-        task.Then([state, address, callback = std::move(callback)] {
-            eng::Task<std::shared_ptr<T>> done(state.lock());
-            if (!done.IsValid()) return;
-            std::shared_ptr<T> asset;
-            try {
-                asset = done.Result();
-            } catch (const std::exception& e) {
-                eng::Log::Error("VeyResManager: cannot load {0}: {1}", address, e.what());
-                return;
-            }
-            if (!callback) return;
-            try {
-                callback(std::move(asset));
-            } catch (const std::exception& e) {
-                eng::Log::Error("VeyResManager: the callback for {0} failed: {1}", address, e.what());
-            }
-        });
+        LoadThenCall<T>(std::move(address), std::move(callback));
     }
 
     /// Loads nothing; calls `onDoneCallback` at once when one is given.
@@ -54,4 +37,22 @@ public:
 
     /// Preloaded assets by address; created empty and never filled.
     std::unordered_map<std::string, std::shared_ptr<eng::Asset>> preloadedAssetDict;
+
+private:
+    template <class T>
+    eng::Task<void> LoadThenCall(std::string address, std::function<void(std::shared_ptr<T>)> callback) {
+        std::shared_ptr<T> asset;
+        try {
+            asset = co_await eng::Assets::Load<T>(address);
+        } catch (const std::exception& e) {
+            eng::Log::Error("VeyResManager: cannot load {0}: {1}", address, e.what());
+            co_return;
+        }
+        if (!callback) co_return;
+        try {
+            callback(std::move(asset));
+        } catch (const std::exception& e) {
+            eng::Log::Error("VeyResManager: the callback for {0} failed: {1}", address, e.what());
+        }
+    }
 };

@@ -4,6 +4,37 @@
 
 #include "engine/core/Log.h"
 
+/// What the bus's connections undo: one registration each.
+class VeyEventManager::Links : public eng::ConnectionTarget {
+public:
+    explicit Links(VeyEventManager* bus) : bus_(bus) {}
+    uint64_t Add(int eventId, const VeyEventCallback& callback) {
+        uint64_t id = nextId_++;
+        made_.emplace(id, Made{eventId, callback});
+        return id;
+    }
+    void Disconnect(uint64_t id) override {
+        auto it = made_.find(id);
+        if (it == made_.end()) return;
+        Made made = std::move(it->second);
+        made_.erase(it);
+        bus_->UnRegisterEvent(made.eventId, made.callback);
+    }
+    bool IsConnected(uint64_t id) const override {
+        auto it = made_.find(id);
+        return it != made_.end() && bus_->IsRegistered(it->second.eventId, it->second.callback);
+    }
+
+private:
+    struct Made {
+        int eventId;
+        VeyEventCallback callback;
+    };
+    VeyEventManager* bus_;
+    std::unordered_map<uint64_t, Made> made_;
+    uint64_t nextId_ = 1;
+};
+
 void VeyEventManager::RegisterEvent(int eventId, const VeyEventCallback& callback) {
     auto& slot = eventCallbackDict[eventId];
     auto list = slot ? std::make_shared<HandlerList>(*slot) : std::make_shared<HandlerList>();
@@ -25,6 +56,18 @@ void VeyEventManager::UnRegisterEvent(int eventId, const VeyEventCallback& callb
     auto list = std::make_shared<HandlerList>(current);
     list->erase(list->begin() + (pos - current.begin()));
     it->second = std::move(list);
+}
+
+eng::Connection VeyEventManager::Connect(int eventId, const VeyEventCallback& callback) {
+    RegisterEvent(eventId, callback);
+    if (!links_) links_ = std::make_shared<Links>(this);
+    return eng::Connection(links_, links_->Add(eventId, callback));
+}
+
+bool VeyEventManager::IsRegistered(int eventId, const VeyEventCallback& callback) const {
+    auto it = eventCallbackDict.find(eventId);
+    return it != eventCallbackDict.end() &&
+           std::find(it->second->begin(), it->second->end(), callback) != it->second->end();
 }
 
 void VeyEventManager::SendEvent(int eventId, std::shared_ptr<VeyEventParam> param) {

@@ -28,7 +28,7 @@ void RewardedADS::OnInitializationComplete() {
 
 void RewardedADS::OnInitializationFailed(eng::AdsInitializationError error, const std::string& message) {
     eng::Log::Info("Ad service initialization failed: {0} - {1}", eng::ToString(error), message);
-    eng::Engine::Get().StartRoutine(this, DelayInit());
+    eng::Engine::Get().StartRoutine(this, DelayInit()).Release();
 }
 
 eng::Routine RewardedADS::DelayInit() {
@@ -54,7 +54,7 @@ void RewardedADS::OnAdLoaded(const std::string& placementId) {
 void RewardedADS::OnAdFailedToLoad(const std::string& placementId, eng::AdsLoadError error,
                                    const std::string& message) {
     eng::Log::Error("Error loading Ad Unit {0}: {1} - {2}", placementId, eng::ToString(error), message);
-    eng::Engine::Get().StartRoutine(this, DelayLoadAd());
+    eng::Engine::Get().StartRoutine(this, DelayLoadAd()).Release();
 }
 
 eng::Routine RewardedADS::DelayLoadAd() {

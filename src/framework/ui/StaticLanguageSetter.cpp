@@ -24,17 +24,13 @@ std::string StaticLanguageSetter::GetLanguage(int id) {
 
 void StaticLanguageSetter::Start() {
     mText = GetGameObject().GetComponent<eng::Text>();
-    VeyEventManager::Inst()->RegisterEvent(EventID::OnLanguageSettingChanged,
-                                           VeyEventCallback(this, &StaticLanguageSetter::OnEvent));
-    registered_ = true;
+    languageChanged_ = VeyEventManager::Inst()->Connect(
+        EventID::OnLanguageSettingChanged, VeyEventCallback(this, &StaticLanguageSetter::OnEvent));
     RefreshText();
 }
 
 void StaticLanguageSetter::OnDestroy() {
-    if (!registered_) return;
-    if (auto* bus = VeyEventManager::GetInstance())
-        bus->UnRegisterEvent(EventID::OnLanguageSettingChanged,
-                             VeyEventCallback(this, &StaticLanguageSetter::OnEvent));
+    languageChanged_.Disconnect();
 }
 
 void StaticLanguageSetter::OnEvent(int, VeyEventParam*) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "framework/core/VeyEventParam.h"
@@ -34,5 +35,5 @@ protected:
 private:
     void OnEvent(int eventId, VeyEventParam* param);
 
-    bool registered_ = false;
+    eng::Connection languageChanged_;
 };

@@ -111,7 +111,7 @@ void UIManager::OpenUI(int uiKey, int signature, UIData data) {
         uiQueue_.push_back(item);
         ResetLayerOrder(item->uiConfig.uiLayer);
         item->Open(data, signature);
-        LoadPanel(item);
+        LoadPanel(item, item->uiConfig.uiResName);
         return;
     }
     // An open request wins over a closing fade, whatever the data.
@@ -125,28 +125,17 @@ void UIManager::OpenUI(int uiKey, int signature, UIData data) {
     item->ActiveUI();
 }
 
-void UIManager::LoadPanel(const std::shared_ptr<UIQueueItem>& item) {
+eng::Task<void> UIManager::LoadPanel(std::weak_ptr<UIQueueItem> asker, std::string address) {
     eng::LayoutLoader::Install();
-    std::weak_ptr<UIQueueItem> asker = item;
-    eng::Ref<UIManager> self(this);
-    std::string address = item->uiConfig.uiResName;
-    auto task = eng::Assets::InstantiateAsync(address, gameObject());
-    std::weak_ptr state = task.StateRef();
-    task.Then([state, asker, self, address] {
-        eng::Task<eng::Ref<eng::GameObject>> done(state.lock());
-        if (!done.IsValid()) return;
-        eng::Ref<eng::GameObject> instance;
-        try {
-            instance = done.Result();
-        } catch (const std::exception& e) {
-            // The entry stays without a panel: opening it again counts as open, closing removes it.
-            eng::Log::Error("UIManager: cannot load {0}: {1}", address, e.what());
-            return;
-        }
-        UIManager* manager = self.Get();
-        if (!manager) return;
-        manager->PanelArrived(asker, instance.Get());
-    });
+    eng::Ref<eng::GameObject> instance;
+    try {
+        instance = co_await eng::Assets::InstantiateAsync(address, gameObject());
+    } catch (const std::exception& e) {
+        // The entry stays without a panel: opening it again counts as open, closing removes it.
+        eng::Log::Error("UIManager: cannot load {0}: {1}", address, e.what());
+        co_return;
+    }
+    PanelArrived(asker, instance.Get());  // a manager gone meanwhile never gets here
 }
 
 void UIManager::PanelArrived(const std::weak_ptr<UIQueueItem>& asker, eng::GameObject* instance) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "engine/ui/Canvas.h"
 #include "framework/ui/UIConfig.h"
 #include "framework/ui/UIData.h"
@@ -81,7 +82,7 @@ private:
     std::shared_ptr<UIQueueItem> FindItem(int uiKey, int signature) const;
     std::shared_ptr<UIQueueItem> FindTopItem(UILayer layer, int signature) const;
     void ResetLayerOrder(UILayer layer);
-    void LoadPanel(const std::shared_ptr<UIQueueItem>& item);
+    eng::Task<void> LoadPanel(std::weak_ptr<UIQueueItem> asker, std::string address);
     void PanelArrived(const std::weak_ptr<UIQueueItem>& asker, eng::GameObject* instance);
     void CloseItem(std::shared_ptr<UIQueueItem> item);  // by value: it is erased from the queue
     void RefreshUIQueue() {}

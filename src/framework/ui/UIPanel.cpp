@@ -47,16 +47,15 @@ void UIPanel::CloseSelf() {
         if (auto* manager = UIManager::Inst()) manager->CloseUI(this);
         return;
     }
-    if (closeRoutine_) return;  // already fading out
+    if (closeRoutine_.IsConnected()) return;  // already fading out
     UIFadeOut();
     closeRoutine_ =
         eng::Engine::Get().StartRoutine(this, DelayedClose(eng::Ref<UIPanel>(this), transDuration));
 }
 
 void UIPanel::KeepOpen() {
-    if (!closeRoutine_) return;
-    eng::Engine::Get().StopRoutine(closeRoutine_);
-    closeRoutine_ = 0;
+    if (!closeRoutine_.IsConnected()) return;
+    closeRoutine_.Disconnect();
     if (auto* group = transGroup.Get()) {
         eng::Tween::KillAll(group);
         group->alpha = 1;

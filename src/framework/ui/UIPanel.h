@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -31,7 +32,7 @@ public:
     /// Closes the panel: at once without a fade group, otherwise after fading out with input blocked.
     void CloseSelf();
     /// Whether the panel is fading out towards its close.
-    bool IsClosing() const { return closeRoutine_ != 0; }
+    bool IsClosing() const { return closeRoutine_.IsConnected(); }
     /// Calls off a closing fade: alpha back to 1, input on, no close (nothing when not closing).
     void KeepOpen();
     /// Called when the panel manager brings an open panel to the top; does nothing.
@@ -54,5 +55,5 @@ private:
     void UIFadeOut();
     void SetCanvasEnabled(bool on);
 
-    int closeRoutine_ = 0;  // the pending delayed close, 0 when none
+    eng::Connection closeRoutine_;  // the pending delayed close
 };

@@ -41,8 +41,7 @@ void UIWidget::Start() {
 }
 
 void UIWidget::OnDestroy() {
-    if (auto* events = VeyEventManager::GetInstance())
-        for (int id : eventList) events->UnRegisterEvent(id, VeyEventCallback(this, &UIWidget::ProcessEvent));
+    eventConnections_.clear();
     eventList.clear();
     eventList.shrink_to_fit();
     OnClose();
@@ -74,7 +73,8 @@ void UIWidget::RegisterEvent(int eventId) {
     for (int id : eventList)
         if (id == eventId) return;
     eventList.push_back(eventId);
-    VeyEventManager::Inst()->RegisterEvent(eventId, VeyEventCallback(this, &UIWidget::ProcessEvent));
+    eventConnections_.push_back(
+        VeyEventManager::Inst()->Connect(eventId, VeyEventCallback(this, &UIWidget::ProcessEvent)));
 }
 
 void UIWidget::SendEvent(int eventId, std::shared_ptr<VeyEventParam> eventParam) {

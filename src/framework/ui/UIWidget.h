@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
@@ -95,6 +96,7 @@ private:
     void MissBinding(std::string_view layout, std::string_view compName, bool objectFound);
 
     std::unordered_map<uint32_t, CompItem> compItemDict;
+    std::vector<eng::Connection> eventConnections_;  // one per id of eventList
     eng::Ref<eng::RectTransform> _rectTrans;
     int missingBindings_ = 0;
 };

@@ -24,7 +24,7 @@ void UIPopMessagePanel::OnAfterInitCompos() {
 
 void UIPopMessagePanel::Update() {
     std::string msg;
-    if (ToastSink::TakeOne(msg)) eng::Engine::Get().StartRoutine(this, ShowToast(std::move(msg)));
+    if (ToastSink::TakeOne(msg)) eng::Engine::Get().StartRoutine(this, ShowToast(std::move(msg))).Release();
 }
 
 eng::Routine UIPopMessagePanel::ShowToast(std::string msg) {

@@ -9,7 +9,6 @@ void UIReadyPanel::OnOpen() {
     if (auto* title = R_Title_Text.Get()) title->text = Utils::GetLanguage(uiData->lanId);
     ticker = uiData->time;
     Show();
-    if (routine_) eng::Engine::Get().StopRoutine(routine_);
     routine_ = eng::Engine::Get().StartRoutine(this, CountDown());
 }
 

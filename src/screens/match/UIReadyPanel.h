@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Routine.h"
 #include "framework/ui/UIReadyPanelData.h"
 #include "panels/UIReadyPanelBase.h"
@@ -20,5 +21,5 @@ protected:
 private:
     eng::Routine CountDown();
     void Show();
-    int routine_ = 0;
+    eng::Connection routine_;
 };

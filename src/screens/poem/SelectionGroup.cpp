@@ -52,7 +52,6 @@ void SelectionGroup::ArrangeItems() {
 eng::Routine SelectionGroup::TrickTimer() {
     int index = trickIndex;
     co_await eng::WaitSeconds{eng::Random::Range(kTrickMinSeconds, kTrickMaxSeconds)};
-    trickRoutine_ = 0;
     if (gameEnd) co_return;
     if (index >= 0 && index < static_cast<int>(items.size()))
         if (auto* item = items[static_cast<size_t>(index)].Get()) item->ShowTrick();
@@ -60,8 +59,7 @@ eng::Routine SelectionGroup::TrickTimer() {
 }
 
 void SelectionGroup::StopTrickTimer() {
-    if (trickRoutine_) eng::Engine::Get().StopRoutine(trickRoutine_);
-    trickRoutine_ = 0;
+    trickRoutine_.Disconnect();
 }
 
 void SelectionGroup::OnClickItem(SelectionItem* item) {

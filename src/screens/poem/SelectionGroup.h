@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -58,5 +59,5 @@ private:
     void StopTrickTimer();
     eng::Routine TrickTimer();
 
-    int trickRoutine_ = 0;
+    eng::Connection trickRoutine_;
 };

@@ -32,8 +32,7 @@ void UIRankPlayPanel::OnAfterInitCompos() {
 void UIRankPlayPanel::OnOpen() {
     // A refresh opens the screen again: a new question, choices open, no stamp.
     answered_ = false;
-    if (revealRoutine_) eng::Engine::Get().StopRoutine(revealRoutine_);
-    revealRoutine_ = 0;
+    revealRoutine_.Disconnect();
     if (auto* result = R_Result_Animator.Get()) result->SetInteger("State", 0);
     if (auto* refresh = R_Refresh_Button.Get()) refresh->interactable = true;
     OnRefreshUI();
@@ -81,7 +80,6 @@ eng::Routine UIRankPlayPanel::RevealThenResult() {
     co_await eng::WaitSeconds{kRevealDelay};
     if (auto* poem = R_Poem_PoemComp.Get()) poem->ShowAnswer();
     co_await eng::WaitSeconds{kResultDelay};
-    revealRoutine_ = 0;
     UIManager::OpenPanel(UIEnums::UIRankEndPanel, 1);
 }
 

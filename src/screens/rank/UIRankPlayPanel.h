@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Animator.h"
@@ -31,5 +32,5 @@ private:
     eng::Routine RevealThenResult();
 
     bool answered_ = false;
-    int revealRoutine_ = 0;
+    eng::Connection revealRoutine_;
 };

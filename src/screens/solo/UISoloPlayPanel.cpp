@@ -26,8 +26,7 @@ void UISoloPlayPanel::OnAfterInitCompos() {
 void UISoloPlayPanel::OnOpen() {
     // A continue pressed while the card still slides or the trick result still waits starts afresh.
     cardSlide_.Kill();
-    if (trickRoutine_) eng::Engine::Get().StopRoutine(trickRoutine_);
-    trickRoutine_ = 0;
+    trickRoutine_.Disconnect();
     if (auto* card = R_Ctrl_SoloResultComp.Get())
         if (auto* rt = eng::RectTransform::Of(card->gameObject())) rt->anchoredPosition = kCardHidden;
     isStarted = true;
@@ -72,7 +71,6 @@ void UISoloPlayPanel::OnAnswer(bool isRight, bool hasTrick) {
 
 eng::Routine UISoloPlayPanel::ShowTrickResult(bool isRight, bool hasTrick) {
     co_await eng::WaitSeconds{kTrickResultDelay};
-    trickRoutine_ = 0;
     if (auto* trick = R_Trick_ResultAnim.Get()) trick->OnResult(isRight, hasTrick);
 }
 

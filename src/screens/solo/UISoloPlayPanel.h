@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/Vec2.h"
@@ -44,5 +45,5 @@ private:
     eng::Routine ShowTrickResult(bool isRight, bool hasTrick);
 
     eng::Tween cardSlide_;
-    int trickRoutine_ = 0;
+    eng::Connection trickRoutine_;
 };

@@ -248,7 +248,7 @@ void Starter::EnterGameAfterPrivacy(bool fromPrivacy) {
 }
 
 void Starter::DoTest() {
-    eng::Engine::Get().StartRoutine(this, GeneratePoemSignCSV());
+    eng::Engine::Get().StartRoutine(this, GeneratePoemSignCSV()).Release();
 }
 
 std::filesystem::path Starter::PoemSignCsvPath() {

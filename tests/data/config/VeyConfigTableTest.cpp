@@ -208,9 +208,11 @@ TEST_F(VeyConfigTableTest, LoadingSurvivesTheTableBeingDestroyedMeanwhile) {
     auto* table = LevelConfigTable::Inst();
     auto task = table->LoadConfigTable();
     eng::GameObject::Destroy(table->gameObject());
-    Await(task);
-    EXPECT_TRUE(task.IsFailed());
-    task.Observe();
+    auto sameFile = eng::Assets::LoadBytes("ConfigBytes/LevelConfig");  // read after the table's own request
+    Await(sameFile);
+    Frames(2);
+    EXPECT_TRUE(task.IsAbandoned()) << "the load ends with its table and never resumes into it";
+    EXPECT_FALSE(log.Contains("Table LevelConfig Loaded!"));
 }
 
 TEST_F(VeyConfigTableTest, FieldsAreReadBySlotNotByName) {

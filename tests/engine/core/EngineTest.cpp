@@ -49,19 +49,19 @@ TEST_F(EngineTest, FrameOrderPutsQueueAndRoutinesInTheirPlaces) {
     Frames(1);
     j.clear();
     engine().Queue().Post([&] { j.push_back("queue"); });
-    engine().StartRoutine(probe, [](std::vector<std::string>* j) -> eng::Routine {
-        co_await eng::WaitFrames{1};
-        j->push_back("routine");
-    }(&j));
-    int tweenHook = engine().AddHook(eng::FramePhase::Tweens, [&] { j.push_back("tweens"); });
-    int renderHook = engine().AddHook(eng::FramePhase::Render, [&] { j.push_back("render"); });
-    int inputHook = engine().AddHook(eng::FramePhase::Input, [&] { j.push_back("input"); });
+    engine()
+        .StartRoutine(probe,
+                      [](std::vector<std::string>* j) -> eng::Routine {
+                          co_await eng::WaitFrames{1};
+                          j->push_back("routine");
+                      }(&j))
+        .Release();
+    eng::Connection tweenHook = engine().AddHook(eng::FramePhase::Tweens, [&] { j.push_back("tweens"); });
+    eng::Connection renderHook = engine().AddHook(eng::FramePhase::Render, [&] { j.push_back("render"); });
+    eng::Connection inputHook = engine().AddHook(eng::FramePhase::Input, [&] { j.push_back("input"); });
     Frames(1);
     EXPECT_EQ(j, (std::vector<std::string>{"input", "queue", "p.FixedUpdate", "p.Update", "routine",
                                            "p.LateUpdate", "tweens", "render"}));
-    engine().RemoveHook(tweenHook);
-    engine().RemoveHook(renderHook);
-    engine().RemoveHook(inputHook);
 }
 
 TEST_F(EngineTest, DestroyedObjectIsNoneAtOnceAndRemovedAtFrameEnd) {
@@ -169,15 +169,14 @@ TEST_F(EngineTest, TimeFollowsTheInjectedClock) {
 
 TEST_F(EngineTest, HooksChangedDuringAPassTakeEffectFromTheNextOne) {
     int late = 0, added = 0;
-    int lateId = 0;
-    int selfId = 0;
-    selfId = engine().AddHook(eng::FramePhase::Tweens, [&] {
+    eng::Connection lateHook, selfHook, addedHook;
+    selfHook = engine().AddHook(eng::FramePhase::Tweens, [&] {
         j.push_back("self");
-        engine().RemoveHook(selfId);  // removing itself while it runs
-        engine().RemoveHook(lateId);  // a later hook of this pass is skipped
-        engine().AddHook(eng::FramePhase::Tweens, [&] { ++added; });
+        selfHook.Disconnect();  // removing itself while it runs
+        lateHook.Disconnect();  // a later hook of this pass is skipped
+        addedHook = engine().AddHook(eng::FramePhase::Tweens, [&] { ++added; });
     });
-    lateId = engine().AddHook(eng::FramePhase::Tweens, [&] { ++late; });
+    lateHook = engine().AddHook(eng::FramePhase::Tweens, [&] { ++late; });
     Frames(1);
     EXPECT_EQ(j, (std::vector<std::string>{"self"}));
     EXPECT_EQ(late, 0);

@@ -19,7 +19,7 @@ eng::Routine Counter(int* steps, double seconds) {
 TEST_F(RoutineTest, RunsToFirstWaitAtOnceThenBySeconds) {
     auto* owner = eng::GameObject::New("O")->AddComponent<Owner>();
     int steps = 0;
-    engine().StartRoutine(owner, Counter(&steps, 0.5));
+    engine().StartRoutine(owner, Counter(&steps, 0.5)).Release();
     EXPECT_EQ(steps, 1);
     RunFor(0.45);
     EXPECT_EQ(steps, 1);
@@ -31,12 +31,15 @@ TEST_F(RoutineTest, WaitFramesAndWaitUntil) {
     auto* owner = eng::GameObject::New("O")->AddComponent<Owner>();
     std::vector<long> frames;
     bool open = false;
-    engine().StartRoutine(owner, [](std::vector<long>* f, bool* open) -> eng::Routine {
-        co_await eng::WaitFrames{3};
-        f->push_back(eng::Time::FrameCount());
-        co_await eng::WaitUntil{[open] { return *open; }};
-        f->push_back(eng::Time::FrameCount());
-    }(&frames, &open));
+    engine()
+        .StartRoutine(owner,
+                      [](std::vector<long>* f, bool* open) -> eng::Routine {
+                          co_await eng::WaitFrames{3};
+                          f->push_back(eng::Time::FrameCount());
+                          co_await eng::WaitUntil{[open] { return *open; }};
+                          f->push_back(eng::Time::FrameCount());
+                      }(&frames, &open))
+        .Release();
     Frames(5);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], 3);
@@ -51,8 +54,8 @@ TEST_F(RoutineTest, StopsWhenItsOwnerIsDestroyedOrDeactivated) {
     auto* a = eng::GameObject::New("A")->AddComponent<Owner>();
     auto* b = eng::GameObject::New("B")->AddComponent<Owner>();
     int stepsA = 0, stepsB = 0;
-    engine().StartRoutine(a, Counter(&stepsA, 0.0));
-    engine().StartRoutine(b, Counter(&stepsB, 0.0));
+    engine().StartRoutine(a, Counter(&stepsA, 0.0)).Release();
+    engine().StartRoutine(b, Counter(&stepsB, 0.0)).Release();
     Frames(2);
     EXPECT_EQ(stepsA, 3);
     eng::GameObject::Destroy(&a->GetGameObject());
@@ -71,11 +74,14 @@ TEST_F(RoutineTest, NestedRoutineRunsToCompletionBeforeTheParentGoesOn) {
         co_await eng::WaitFrames{2};
         j->push_back("inner end");
     };
-    engine().StartRoutine(owner, [](std::vector<std::string>* j, auto inner) -> eng::Routine {
-        j->push_back("outer start");
-        co_await inner(j);
-        j->push_back("outer end");
-    }(&j, inner));
+    engine()
+        .StartRoutine(owner,
+                      [](std::vector<std::string>* j, auto inner) -> eng::Routine {
+                          j->push_back("outer start");
+                          co_await inner(j);
+                          j->push_back("outer end");
+                      }(&j, inner))
+        .Release();
     EXPECT_EQ(j, (std::vector<std::string>{"outer start", "inner start"}));
     Frames(2);
     EXPECT_EQ(j, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
@@ -84,14 +90,14 @@ TEST_F(RoutineTest, NestedRoutineRunsToCompletionBeforeTheParentGoesOn) {
 TEST_F(RoutineTest, StopRoutineFromInsideItself) {
     auto* owner = eng::GameObject::New("O")->AddComponent<Owner>();
     int steps = 0;
-    int id = 0;
-    id = engine().StartRoutine(owner, [](int* steps, int* id) -> eng::Routine {
+    eng::Connection self;
+    self = engine().StartRoutine(owner, [](int* steps, eng::Connection* self) -> eng::Routine {
         for (;;) {
             co_await eng::WaitFrames{1};
             ++*steps;
-            if (*steps == 2) eng::Engine::Get().StopRoutine(*id);
+            if (*steps == 2) self->Disconnect();
         }
-    }(&steps, &id));
+    }(&steps, &self));
     Frames(5);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(engine().RoutineCount(), 0u);
@@ -99,10 +105,13 @@ TEST_F(RoutineTest, StopRoutineFromInsideItself) {
 
 TEST_F(RoutineTest, FailingRoutineIsLoggedAndDropped) {
     auto* owner = eng::GameObject::New("O")->AddComponent<Owner>();
-    engine().StartRoutine(owner, []() -> eng::Routine {
-        co_await eng::WaitFrames{1};
-        throw std::runtime_error("routine broke");
-    }());
+    engine()
+        .StartRoutine(owner,
+                      []() -> eng::Routine {
+                          co_await eng::WaitFrames{1};
+                          throw std::runtime_error("routine broke");
+                      }())
+        .Release();
     Frames(2);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "routine broke"));
     EXPECT_EQ(engine().RoutineCount(), 0u);

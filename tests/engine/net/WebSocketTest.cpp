@@ -130,6 +130,31 @@ TEST_F(WebSocketTest, ConnectTimesOutWhenTheUpgradeNeverComes) {
     EXPECT_TRUE(rec.Has("error:")) << rec.events[0];
 }
 
+TEST_F(WebSocketTest, ClosingDuringTheUpgradeEndsWithoutWaitingForTheConnectTimeOut) {
+    // A TCP listener that takes the connection and the upgrade request, and never answers.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor quiet(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    eng::WebSocket::Options options;
+    options.connectTimeoutSeconds = 60;
+    auto ws = std::make_unique<eng::WebSocket>(
+        "ws://127.0.0.1:" + std::to_string(quiet.local_endpoint().port()) + "/match", options);
+    Recorder rec;
+    rec.Attach(*ws);
+    ws->Connect();
+    boost::asio::ip::tcp::socket peer(io);
+    quiet.accept(peer);
+    char request[256];
+    ASSERT_GT(peer.read_some(boost::asio::buffer(request)), 0u);  // the upgrade is under way
+
+    ws->Close();
+    auto start = std::chrono::steady_clock::now();
+    ws.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
+        << "the connection waited for its connect time-out";
+    RunFor(0.2);
+    EXPECT_TRUE(rec.events.empty()) << ::testing::PrintToString(rec.events);
+}
+
 TEST_F(WebSocketTest, ASilentPeerIsNoticedByThePing) {
     ScriptedWebSocketServer server([](ScriptedWebSocketServer::Stream&) {
         std::this_thread::sleep_for(

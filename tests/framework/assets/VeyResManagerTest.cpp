@@ -4,6 +4,7 @@
 
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "framework/assets/VeyResManager.h"
 #include "support/AssetPump.h"
@@ -73,6 +74,26 @@ TEST_F(VeyResManagerTest, CallbackArrivesAfterTheAskerIsGone) {
     eng::GameObject::Destroy(asker);
     ASSERT_TRUE(PumpUntil(engine(), [&] { return !got.empty(); }));
     EXPECT_EQ(got, "life");
+}
+
+struct AskingScreen : eng::Component {};
+
+eng::Routine ShowLife(std::string who, std::vector<std::string>* got) {
+    auto text = co_await VeyResManager::Inst()->LoadAssetAsync<eng::TextAsset>("Icons/life");
+    got->push_back(who + ":" + text->Text());
+}
+
+TEST_F(VeyResManagerTest, ARoutineAwaitsALoadAndStopsWithItsScreen) {
+    assets.Write("Icons/life.txt", "life");
+    auto* live = eng::GameObject::New("Live")->AddComponent<AskingScreen>();
+    auto* gone = eng::GameObject::New("Gone")->AddComponent<AskingScreen>();
+    std::vector<std::string> got;
+    engine().StartRoutine(live, ShowLife("live", &got)).Release();
+    engine().StartRoutine(gone, ShowLife("gone", &got)).Release();
+    eng::GameObject::Destroy(gone->gameObject());
+    ASSERT_TRUE(PumpUntil(engine(), [&] { return !got.empty(); }));
+    Frames(2);
+    EXPECT_EQ(got, std::vector<std::string>{"live:life"});
 }
 
 eng::Task<void> AwaitHeadIcon(std::string address, bool& failed, bool& loaded) {

@@ -47,6 +47,33 @@ TEST_F(VeyEventManagerTest, RegisteringTwiceKeepsOneHandlerAndMovesItLast) {
     EXPECT_EQ(j, (std::vector<std::string>{"b:2005", "a:2005"}));
 }
 
+TEST_F(VeyEventManagerTest, ConnectionUnregistersWhenItGoesAndTravelsWhenMoved) {
+    eng::Connection kept;
+    {
+        eng::Connection first = bus()->Connect(EventID::OnItemsDataChanged, a.Handler());
+        eng::Connection second = bus()->Connect(EventID::OnItemsDataChanged, b.Handler());
+        EXPECT_EQ(bus()->HandlerCount(EventID::OnItemsDataChanged), 2u);
+        kept = std::move(second);
+    }
+    bus()->SendEventNow(EventID::OnItemsDataChanged);
+    EXPECT_EQ(j, (std::vector<std::string>{"b:2001"}));
+    EXPECT_TRUE(kept.IsConnected());
+    bus()->UnRegisterEvent(EventID::OnItemsDataChanged, b.Handler());  // undone by hand
+    EXPECT_FALSE(kept.IsConnected());
+    kept.Disconnect();
+    EXPECT_FALSE(bus()->HasHandlers(EventID::OnItemsDataChanged));
+}
+
+TEST_F(VeyEventManagerTest, ConnectionOutlivingTheBusUndoesNothing) {
+    eng::Connection c = bus()->Connect(EventID::OnSystemInited, a.Handler());
+    eng::GameObject::Destroy(bus()->gameObject());
+    Frames(1);
+    ASSERT_EQ(VeyEventManager::GetInstance(), nullptr);
+    EXPECT_FALSE(c.IsConnected());
+    c.Disconnect();
+    EXPECT_EQ(VeyEventManager::GetInstance(), nullptr) << "undoing creates no new bus";
+}
+
 TEST_F(VeyEventManagerTest, UnregisteringTheOnlyHandlerRemovesTheIdAndLaterEventsDrop) {
     bus()->RegisterEvent(EventID::OnMatchPlayForceSync, a.Handler());
     bus()->UnRegisterEvent(EventID::OnMatchPlayForceSync, a.Handler());

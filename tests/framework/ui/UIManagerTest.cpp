@@ -263,6 +263,18 @@ TEST_F(UIManagerTest, ClosingWhileLoadingBuildsAndDestroysTheArrival) {
     EXPECT_EQ(eng::UiAutomation::FindByName("UIMainPanel"), nullptr);
 }
 
+TEST_F(UIManagerTest, ManagerDestroyedWhileLoadingIsNeverResumedInto) {
+    UIManager::OpenPanel(UIEnums::UIMainPanel, 1);
+    eng::GameObject::Destroy(manager->gameObject());
+    auto sameLayout = eng::Assets::LoadText("UI/UIMainPanel");  // read after the panel's own request
+    ASSERT_TRUE(PumpUntil(engine(), [&] { return sameLayout.IsDone(); }));
+    int frames = 0;
+    PumpUntil(engine(), [&] { return ++frames > 100; });
+    EXPECT_EQ(UIManager::Inst(), nullptr);
+    EXPECT_FALSE(log.Contains("==== 1 On Panel Loaded"));
+    EXPECT_EQ(eng::UiAutomation::FindByName("UIMainPanel"), nullptr);
+}
+
 TEST_F(UIManagerTest, ClosedAndReopenedWhileLoadingKeepsOnlyTheSecondArrival) {
     UIManager::OpenPanel(UIEnums::UIMainPanel, 1);
     UIManager::ClosePanel(UIEnums::UIMainPanel, 1);
