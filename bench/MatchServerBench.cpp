@@ -60,6 +60,8 @@ struct ServerProcess {
             eng::Log::SetEnabled(false);
             poemserver::ServerOptions options;
             options.match.seed = 1;
+            // Every player connects at once: the upgrades in flight must not hit the HTTP connection cap.
+            options.maxConnections = 2 * kPlayers;
             poemserver::PoemServer server(options);
             unsigned short p = server.Bind();
             if (write(fds[1], &p, sizeof p) != sizeof p) _exit(1);
@@ -94,6 +96,10 @@ struct Player : std::enable_shared_from_this<Player> {
     int questions = 0;
     int answered = 0;
     bool writing = false;
+    bool ended = false;
+    bool failed = false;
+
+    void Fail();
 
     void Start(unsigned short port);
     void OnMessage(const ProtoData& e);
@@ -112,13 +118,14 @@ struct Player : std::enable_shared_from_this<Player> {
         auto bytes = std::make_shared<std::vector<uint8_t>>(std::move(outbox.front()));
         outbox.erase(outbox.begin());
         ws.async_write(asio::buffer(*bytes), [self, bytes](beast::error_code ec, size_t) {
-            if (!ec) self->Flush();
+            if (ec) return self->Fail();
+            self->Flush();
         });
     }
     void Read() {
         auto self = shared_from_this();
         ws.async_read(buffer, [self](beast::error_code ec, size_t) {
-            if (ec) return;
+            if (ec) return self->Fail();
             auto data = self->buffer.data();
             std::string_view text(static_cast<const char*>(data.data()), data.size());
             self->OnMessage(ProtoData::FromJsonBytes(text));
@@ -139,6 +146,7 @@ struct Run {
     std::vector<double> latenciesMs;
     int started = 0;
     int ended = 0;
+    int failed = 0;  // players whose connection broke before their game ended
     Clock::time_point allStarted;
     std::mt19937 rng{3};
 };
@@ -149,11 +157,11 @@ void Player::Start(unsigned short port) {
     beast::get_lowest_layer(ws).async_connect(
         asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port),
         [self, port](beast::error_code ec) {
-            if (ec) return;
+            if (ec) return self->Fail();
             self->ws.binary(true);
             self->ws.async_handshake(
                 "127.0.0.1:" + std::to_string(port), "/match", [self](beast::error_code ec2) {
-                    if (ec2) return;
+                    if (ec2) return self->Fail();
                     CGStartMatch m;
                     m.id = self->uid;
                     m.name = "棋手" + std::to_string(self->index);
@@ -200,8 +208,15 @@ void Player::OnMessage(const ProtoData& e) {
         }
         if (next[seat] == answered) Answer();
     } else if (e.proto_id == ProtoId::PROTO_GCENDGAME) {
+        ended = true;
         ++run.ended;
     }
+}
+
+void Player::Fail() {
+    if (ended || failed) return;
+    failed = true;
+    ++run.failed;
 }
 
 void BM_MatchServer(benchmark::State& state) {
@@ -217,7 +232,7 @@ void BM_MatchServer(benchmark::State& state) {
             players.back()->Start(server.port);
         }
         long peakKiB = 0;
-        while (run.ended < kPlayers) {
+        while (run.ended + run.failed < kPlayers) {
             if (io.run_for(std::chrono::milliseconds(20)) == 0 && io.stopped()) io.restart();
             if (run.started == kPlayers && peakKiB == 0) peakKiB = RssKiB(server.pid);
             if (Clock::now() - begin > std::chrono::seconds(120)) break;
@@ -237,6 +252,7 @@ void BM_MatchServer(benchmark::State& state) {
         state.counters["update_ms_p50"] = at(0.5);
         state.counters["update_ms_p99"] = at(0.99);
         state.counters["answers"] = static_cast<double>(run.latenciesMs.size());
+        state.counters["failed_players"] = run.failed;
         state.counters["server_KiB_per_conn"] = peakKiB > 0 ? double(peakKiB - baseKiB) / kPlayers : 0;
         for (auto& p : players) {
             beast::error_code ec;

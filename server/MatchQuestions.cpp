@@ -45,7 +45,11 @@ int Pick(std::mt19937& rng, size_t size) {
 MatchQuestions::MatchQuestions(const std::filesystem::path& contentDir)
     : poems_(Load<PoemConfigTable>(contentDir, "PoemConfig")),
       levels_(Load<LevelConfigTable>(contentDir, "LevelConfig")),
-      names_(Load<NickNameConfigTable>(contentDir, "NickNameConfig")) {}
+      names_(Load<NickNameConfigTable>(contentDir, "NickNameConfig")) {
+    levelIds_ = levels_->LevelIdList;
+    std::sort(levelIds_.begin(), levelIds_.end());
+    levelIds_.erase(std::unique(levelIds_.begin(), levelIds_.end()), levelIds_.end());
+}
 
 MatchQuestions::~MatchQuestions() = default;
 
@@ -72,9 +76,10 @@ bool MatchQuestions::MakeQuestion(int levelId, std::mt19937& rng, PoemLineRecord
             if (it != poems_->lengthOfIdAndLineIndexDict.end())
                 pool.insert(pool.end(), it->second.begin(), it->second.end());
         }
-        std::shuffle(pool.begin(), pool.end(), rng);
-        for (int sign : pool) {
-            if (signs.size() >= until) break;
+        // Drawn one at a time (a shuffle stopped early): the pool is every line of the length.
+        for (size_t k = 0; k < pool.size() && signs.size() < until; ++k) {
+            std::swap(pool[k], pool[k + Pick(rng, pool.size() - k)]);
+            int sign = pool[k];
             // Distinct signs with distinct texts, so a question never shows its answer twice.
             bool clash = std::find(signs.begin(), signs.end(), sign) != signs.end();
             if (!clash) {
@@ -99,15 +104,13 @@ bool MatchQuestions::MakeQuestion(int levelId, std::mt19937& rng, PoemLineRecord
 }
 
 std::vector<PoemLineRecord> MatchQuestions::Deal(int count, std::mt19937& rng) const {
-    std::vector<int> ids = levels_->LevelIdList;
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    std::shuffle(ids.begin(), ids.end(), rng);
+    std::vector<int> ids = levelIds_;
     std::vector<PoemLineRecord> out;
-    for (int id : ids) {
-        if (static_cast<int>(out.size()) >= count) break;
+    // Levels drawn one at a time without repeats (a shuffle stopped once enough questions are made).
+    for (size_t k = 0; k < ids.size() && static_cast<int>(out.size()) < count; ++k) {
+        std::swap(ids[k], ids[k + Pick(rng, ids.size() - k)]);
         PoemLineRecord record;
-        if (MakeQuestion(id, rng, record)) out.push_back(record);
+        if (MakeQuestion(ids[k], rng, record)) out.push_back(record);
     }
     return out;
 }

@@ -36,6 +36,7 @@ private:
     std::unique_ptr<PoemConfigTable> poems_;
     std::unique_ptr<LevelConfigTable> levels_;
     std::unique_ptr<NickNameConfigTable> names_;
+    std::vector<int> levelIds_;  // every level once, in id order
 };
 
 }  // namespace poemserver

@@ -79,6 +79,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
     std::string name;
     std::shared_ptr<Game> game;  // the live game it plays in
     bool waiting = false;
+    bool writing = false;  // a reply is on its way out
     bool closed = false;
     int bad = 0;
 };
@@ -200,20 +201,34 @@ struct MatchService::Impl {
     }
 
     void Send(const std::shared_ptr<Connection>& conn, int32_t protoId, const ProtoBase64& message) {
+        SendBytes(conn, ProtoData(protoId, message).to_json_bytes());
+    }
+
+    /// Queues one message already in its envelope (a message to both players is made once).
+    void SendBytes(const std::shared_ptr<Connection>& conn, std::vector<uint8_t> bytes) {
         if (conn->closed) return;
         if (conn->outbox.size() >= settings.maxOutbox) {
             eng::Log::Warning("match server: connection {0} does not read its replies, closed", conn->serial);
             return Close(conn, websocket::close_code::policy_error);
         }
-        conn->outbox.push_back(ProtoData(protoId, message).to_json_bytes());
-        if (conn->outbox.size() == 1) Flush(conn);
+        conn->outbox.push_back(std::move(bytes));
+        if (!conn->writing) Flush(conn);
     }
 
     void Flush(const std::shared_ptr<Connection>& conn) {
-        if (conn->outbox.empty() || conn->closed) return;
-        conn->ws.async_write(asio::buffer(conn->outbox.front()), [this, conn](beast::error_code ec, size_t) {
-            if (ec) return Drop(conn);
-            if (!conn->outbox.empty()) conn->outbox.pop_front();
+        if (conn->outbox.empty() || conn->closed) {
+            conn->writing = false;
+            return;
+        }
+        conn->writing = true;
+        // The reply being written belongs to its write: dropping the connection empties the outbox.
+        auto bytes = std::make_shared<std::vector<uint8_t>>(std::move(conn->outbox.front()));
+        conn->outbox.pop_front();
+        conn->ws.async_write(asio::buffer(*bytes), [this, conn, bytes](beast::error_code ec, size_t) {
+            if (ec) {
+                conn->writing = false;
+                return Drop(conn);
+            }
             Flush(conn);
         });
     }
@@ -422,11 +437,12 @@ struct MatchService::Impl {
         GCStartGame start;
         NamePlayers(start, *game);
         start.poem_data = game->questions;
+        auto bytes = ProtoData(ProtoId::PROTO_GCSTARTGAME, start).to_json_bytes();
         for (auto& seat : game->seats) {
             seat.questionStart = now;
             if (auto conn = seat.conn.lock()) {
                 conn->game = game;
-                Send(conn, ProtoId::PROTO_GCSTARTGAME, start);
+                SendBytes(conn, bytes);
             }
         }
         games[game->id] = game;
@@ -505,8 +521,9 @@ struct MatchService::Impl {
         update.player1_opt_bitmap = game->seats[0].bitmap;
         update.player2_next_opt_index = game->seats[1].next;
         update.player2_opt_bitmap = game->seats[1].bitmap;
+        auto bytes = ProtoData(ProtoId::PROTO_GCUPDATEGAME, update).to_json_bytes();
         for (auto& seat : game->seats)
-            if (auto conn = seat.conn.lock()) Send(conn, ProtoId::PROTO_GCUPDATEGAME, update);
+            if (auto conn = seat.conn.lock()) SendBytes(conn, bytes);
         if (game->Done(0) && game->Done(1)) EndGame(game);
     }
 
@@ -539,9 +556,10 @@ struct MatchService::Impl {
         end.player2_game_score = b.score;
         end.player2_new_elo_score = b.rating;
         end.player2_new_level = b.level;
+        auto bytes = ProtoData(ProtoId::PROTO_GCENDGAME, end).to_json_bytes();
         for (auto& seat : game->seats)
             if (auto conn = seat.conn.lock()) {
-                Send(conn, ProtoId::PROTO_GCENDGAME, end);
+                SendBytes(conn, bytes);
                 if (conn->game == game) conn->game.reset();
             }
         games.erase(game->id);

@@ -1,11 +1,8 @@
 #pragma once
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 /// A loopback HTTP server for tests whose answers a test scripts: every request is recorded and
@@ -32,15 +29,14 @@ public:
 
     /// "http://127.0.0.1:port".
     std::string BaseUrl() const;
-    unsigned short Port() const { return port_; }
+    unsigned short Port() const;
     void SetHandler(Handler handler);
     /// Every request so far, in arrival order.
     std::vector<Request> Requests() const;
-    int Connections() const { return connections_.load(); }
+    /// TCP connections accepted so far.
+    int Connections() const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    unsigned short port_ = 0;
-    std::atomic<int> connections_{0};
 };

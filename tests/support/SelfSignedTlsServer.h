@@ -1,7 +1,4 @@
 #pragma once
-#include <openssl/evp.h>
-#include <openssl/x509.h>
-
 #include <atomic>
 #include <string>
 #include <thread>
@@ -9,26 +6,15 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 
+#include "support/TestCertificate.h"
+
 /// A TLS server on loopback with a freshly made self-signed certificate: nobody vouches for it.
 class SelfSignedTlsServer {
 public:
     SelfSignedTlsServer() : context_(boost::asio::ssl::context::tls_server), acceptor_(io_) {
-        EVP_PKEY* key = EVP_EC_gen("P-256");
-        X509* cert = X509_new();
-        X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-        X509_set_pubkey(cert, key);
-        X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-        X509_set_issuer_name(cert, name);
-        X509_sign(cert, key, EVP_sha256());
-        SSL_CTX_use_certificate(context_.native_handle(), cert);
-        SSL_CTX_use_PrivateKey(context_.native_handle(), key);
-        X509_free(cert);
-        EVP_PKEY_free(key);
+        TestCertificate cert("127.0.0.1");
+        context_.use_certificate_chain(boost::asio::buffer(cert.certPem));
+        context_.use_private_key(boost::asio::buffer(cert.keyPem), boost::asio::ssl::context::pem);
 
         boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), 0);
         acceptor_.open(endpoint.protocol());

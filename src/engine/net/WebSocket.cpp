@@ -96,6 +96,14 @@ std::string Describe(const char* step, const beast::error_code& ec) {
     return std::string(step) + " failed: " + what;
 }
 
+/// Calls a handler through a copy: the handler may destroy the connection that holds it.
+template <class Handler, class... Args>
+void Deliver(const Handler& handler, Args&&... args) {
+    if (!handler) return;
+    Handler call = handler;
+    call(std::forward<Args>(args)...);
+}
+
 }  // namespace
 
 /// The worker side of one connection: an I/O context and its thread, the stream, the send queue.
@@ -118,12 +126,15 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
     asio::ssl::context tls{asio::ssl::context::tls_client};
     tcp::resolver resolver{io};
     asio::steady_timer resolveTimer{io};
+    asio::steady_timer closeTimer{io};
     std::optional<websocket::stream<beast::tcp_stream>> plain;
     std::optional<websocket::stream<beast::ssl_stream<beast::tcp_stream>>> secure;
     beast::flat_buffer buffer;
     std::deque<std::vector<uint8_t>> outbox;
     bool open = false;
+    bool writing = false;  // a message is on its way out
     bool closing = false;
+    double closeLimitSeconds = 1;
     bool finished = false;  // an error or close was reported; nothing more is
 
     beast::tcp_stream& Lowest() {
@@ -142,10 +153,12 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
         if (finished) return;
         finished = true;
         open = false;
-        beast::error_code ignored;
-        Lowest().socket().close(ignored);
+        Lowest().close();
         sink.error(what);
-        Finish();
+        Done();
+        // A failed stream leaves its idle timer armed (up to half the idle limit); nothing of ours waits
+        // on it, so the worker ends now and the owner runs what the closed socket aborted.
+        io.stop();
     }
 
     void Start() {
@@ -173,8 +186,10 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
             address.host, address.port,
             [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type r) {
                 self->resolveTimer.cancel();
+                if (self->finished) return;  // closed meanwhile: a late result must not connect
                 if (ec) return self->Fail(Describe("resolving the host", ec));
                 self->Lowest().async_connect(r, [self](beast::error_code ec2, auto) {
+                    if (self->finished) return;
                     if (ec2) return self->Fail(Describe("connecting", ec2));
                     self->OnTcpConnected();
                 });
@@ -186,6 +201,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
         if (secure) {
             secure->next_layer().async_handshake(asio::ssl::stream_base::client,
                                                  [self](beast::error_code ec) {
+                                                     if (self->finished) return;
                                                      if (ec)
                                                          return self->Fail(Describe("the TLS handshake", ec));
                                                      self->Upgrade();
@@ -198,10 +214,10 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
     void Upgrade() {
         auto self = shared_from_this();
         WithStream([&](auto& ws) {
-            // The whole connect time-out covers the upgrade too; the stream's own timer takes over.
-            beast::get_lowest_layer(ws).expires_never();
+            // The connect time-out on the TCP stream covers the upgrade too (closing the stream ends its
+            // timer at once); once open, the WebSocket's own idle timer and pings take over.
             websocket::stream_base::timeout t;
-            t.handshake_timeout = Seconds(options.connectTimeoutSeconds);
+            t.handshake_timeout = websocket::stream_base::none();
             t.idle_timeout = Seconds(options.idleTimeoutSeconds);
             t.keep_alive_pings = true;
             ws.set_option(t);
@@ -211,7 +227,9 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
             bool defaultPort = address.port == (address.secure ? "443" : "80");
             if (!defaultPort) host += ":" + address.port;
             ws.async_handshake(host, address.target, [self](beast::error_code ec) {
+                if (self->finished) return;
                 if (ec) return self->Fail(Describe("the WebSocket handshake", ec));
+                self->Lowest().expires_never();
                 self->open = true;
                 self->sink.open();
                 self->Read();
@@ -230,7 +248,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
                     self->finished = true;
                     auto reason = ws.reason();
                     self->sink.closed(static_cast<int>(reason.code), std::string(reason.reason.c_str()));
-                    self->Finish();
+                    self->Done();
                     return;
                 }
                 if (ec) {
@@ -238,7 +256,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
                         // Our own close: the peer did not finish the handshake in time.
                         self->finished = true;
                         self->sink.closed(static_cast<int>(websocket::close_code::normal), "");
-                        self->Finish();
+                        self->Done();
                         return;
                     }
                     return self->Fail(Describe(
@@ -258,16 +276,28 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
     void Queue(std::vector<uint8_t> bytes) {
         if (!open || closing) return;
         outbox.push_back(std::move(bytes));
-        if (outbox.size() == 1) Flush();
+        if (!writing) Flush();
     }
 
     void Flush() {
-        if (outbox.empty() || !open) return;
+        if (outbox.empty() || !open) {
+            writing = false;
+            return;
+        }
+        writing = true;
+        // The message being written belongs to its write: a close may empty the outbox meanwhile.
+        auto bytes = std::make_shared<std::vector<uint8_t>>(std::move(outbox.front()));
+        outbox.pop_front();
         auto self = shared_from_this();
         WithStream([&](auto& ws) {
-            ws.async_write(asio::buffer(outbox.front()), [self](beast::error_code ec, size_t) {
-                if (ec) return self->Fail(Describe("sending", ec));
-                self->outbox.pop_front();
+            ws.async_write(asio::buffer(*bytes), [self, bytes](beast::error_code ec, size_t) {
+                self->writing = false;
+                if (ec) {
+                    // While closing, the pending read reports how the connection ended.
+                    if (!self->closing) self->Fail(Describe("sending", ec));
+                    return;
+                }
+                if (self->closing) return self->SendClose();
                 self->Flush();
             });
         });
@@ -280,30 +310,31 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
         }
         closing = true;
         if (!open) {
-            // Still opening: stop it where it stands. The upgrade's own timer goes too, or the worker
-            // would wait for it (the whole connect time-out) before it could end.
+            // Still opening: stop it where it stands (closing the TCP stream ends its time-out too).
             finished = true;
             resolver.cancel();
             resolveTimer.cancel();
-            if (plain || secure) {
-                WithStream([](auto& ws) {
-                    websocket::stream_base::timeout off;
-                    off.handshake_timeout = websocket::stream_base::none();
-                    off.idle_timeout = websocket::stream_base::none();
-                    off.keep_alive_pings = false;
-                    ws.set_option(off);
-                });
-                Lowest().close();
-            }
+            Lowest().close();
             Finish();
             return;
         }
-        // The message being written stays until its write completes; the ones waiting behind it go.
-        if (outbox.size() > 1) outbox.erase(outbox.begin() + 1, outbox.end());
+        // Queued messages are dropped; one already going out is finished first, within the same limit.
+        outbox.clear();
+        closeLimitSeconds = limitSeconds;
+        closeTimer.expires_after(Seconds(limitSeconds));
+        closeTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (ec || self->finished) return;
+            beast::error_code ignored;
+            self->Lowest().socket().close(ignored);
+        });
+        if (!writing) SendClose();
+    }
+
+    void SendClose() {
         auto self = shared_from_this();
         WithStream([&](auto& ws) {
             websocket::stream_base::timeout t;
-            t.handshake_timeout = Seconds(limitSeconds);
+            t.handshake_timeout = Seconds(closeLimitSeconds);
             t.idle_timeout = websocket::stream_base::none();
             t.keep_alive_pings = false;
             ws.set_option(t);
@@ -316,6 +347,11 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
 
     /// Lets the worker thread end once nothing is pending.
     void Finish() { work.reset(); }
+    /// The end was reported: no close limit is needed any more.
+    void Done() {
+        closeTimer.cancel();
+        Finish();
+    }
 };
 
 WebSocket::WebSocket(std::string url) : WebSocket(std::move(url), Options{}) {}
@@ -355,9 +391,7 @@ void WebSocket::Connect() {
         if (error.empty()) error = "no engine is running";
         state_ = State::Closed;
         if (queue.lock()) {
-            post([this, error] {
-                if (onError) onError(error);
-            });
+            post([this, error] { Deliver(onError, error); });
         }
         return;
     }
@@ -369,28 +403,27 @@ void WebSocket::Connect() {
         post([this] {
             if (state_ != State::Connecting) return;
             state_ = State::Open;
-            if (onOpen) onOpen();
+            Deliver(onOpen);
         });
     };
     session_->sink.message = [post, this](std::vector<uint8_t> bytes, bool binary) {
         post([this, bytes = std::move(bytes), binary] {
-            if (binary) {
-                if (onBinary) onBinary(bytes);
-            } else if (onText) {
-                onText(std::string(bytes.begin(), bytes.end()));
-            }
+            if (binary)
+                Deliver(onBinary, bytes);
+            else
+                Deliver(onText, std::string(bytes.begin(), bytes.end()));
         });
     };
     session_->sink.closed = [post, this](int code, std::string reason) {
         post([this, code, reason] {
             state_ = State::Closed;
-            if (onClose) onClose(code, reason);
+            Deliver(onClose, code, reason);
         });
     };
     session_->sink.error = [post, this](std::string what) {
         post([this, what] {
             state_ = State::Closed;
-            if (onError) onError(what);
+            Deliver(onError, what);
         });
     };
     session_->work.emplace(session_->io.get_executor());

@@ -82,5 +82,7 @@ void UIWidget::SendEvent(int eventId, std::shared_ptr<VeyEventParam> eventParam)
 }
 
 void UIWidget::ProcessEvent(int eventId, VeyEventParam* eventParam) {
+    // A widget on its way out (its children already gone) hears nothing more.
+    if (!IsAlive()) return;
     OnEvent(eventId, eventParam);
 }

@@ -18,26 +18,23 @@ void SetActive(eng::Component* c, bool on) {
 }  // namespace
 
 void UIRankPanel::OnAfterInitCompos() {
-    if (auto* back = R_Back_Button.Get())
-        back->onClick.AddListener([this] {
-            GameRankData::Inst()->ClearData();
-            CloseSelf();
-            PlaySound(ClickBack);
-        });
-    if (auto* tab = R_Rank_Toggle.Get())
-        tab->onValueChanged.AddListener([this](bool on) {
-            if (!on) return;
-            SelectRankTab();
-            PlaySound(Click);
-        });
-    if (auto* tab = R_Match_Toggle.Get())
-        tab->onValueChanged.AddListener([this](bool on) {
-            if (!on) return;
-            SelectMatchTab();
-            PlaySound(Click);
-        });
-    if (auto* t = R_RankToggle_Text.Get()) t->text = Utils::GetLanguage(10002);
-    if (auto* t = R_MatchToggle_Text.Get()) t->text = Utils::GetLanguage(10003);
+    R_Back_Button->onClick.AddListener([this] {
+        GameRankData::Inst()->ClearData();
+        CloseSelf();
+        PlaySound(ClickBack);
+    });
+    R_Rank_Toggle->onValueChanged.AddListener([this](bool on) {
+        if (!on) return;
+        SelectRankTab();
+        PlaySound(Click);
+    });
+    R_Match_Toggle->onValueChanged.AddListener([this](bool on) {
+        if (!on) return;
+        SelectMatchTab();
+        PlaySound(Click);
+    });
+    R_RankToggle_Text->text = Utils::GetLanguage(10002);
+    R_MatchToggle_Text->text = Utils::GetLanguage(10003);
     RegisterEvent(EventID::OnRankDataListReceived);
     RegisterEvent(EventID::OnMatchDataListReceived);
 }
@@ -46,10 +43,10 @@ void UIRankPanel::OnOpen() {
     uiData = GetData().As<UIRankPanelData>();
     GameMode shown = uiData ? uiData->mode : GameMode::Rank;
     if (shown == GameMode::Match) {
-        if (auto* tab = R_Match_Toggle.Get()) tab->SetIsOnWithoutNotify(true);
+        R_Match_Toggle->SetIsOnWithoutNotify(true);
         SelectMatchTab();
     } else {
-        if (auto* tab = R_Rank_Toggle.Get()) tab->SetIsOnWithoutNotify(true);
+        R_Rank_Toggle->SetIsOnWithoutNotify(true);
         SelectRankTab();
     }
 }
@@ -59,12 +56,12 @@ void UIRankPanel::SelectRankTab() {
     SetActive(R_Ctrl_MatchPlayDataList.Get(), false);
     auto* boards = GameRankData::Inst();
     if (boards->IsRankDataReady) {
-        if (auto* loading = R_Loading.Get()) loading->SetActive(false);
+        R_Loading->SetActive(false);
         SetActive(R_Ctrl_RankPlayDataList.Get(), true);
-        if (auto* list = R_Ctrl_RankPlayDataList.Get()) list->ShowData();
+        R_Ctrl_RankPlayDataList->ShowData();
     } else {
         SetActive(R_Ctrl_RankPlayDataList.Get(), false);
-        if (auto* loading = R_Loading.Get()) loading->SetActive(true);
+        R_Loading->SetActive(true);
         boards->RequestRankDataList();
     }
 }
@@ -74,12 +71,12 @@ void UIRankPanel::SelectMatchTab() {
     SetActive(R_Ctrl_RankPlayDataList.Get(), false);
     auto* boards = GameRankData::Inst();
     if (boards->IsMatchDataReady) {
-        if (auto* loading = R_Loading.Get()) loading->SetActive(false);
+        R_Loading->SetActive(false);
         SetActive(R_Ctrl_MatchPlayDataList.Get(), true);
-        if (auto* list = R_Ctrl_MatchPlayDataList.Get()) list->ShowData();
+        R_Ctrl_MatchPlayDataList->ShowData();
     } else {
         SetActive(R_Ctrl_MatchPlayDataList.Get(), false);
-        if (auto* loading = R_Loading.Get()) loading->SetActive(true);
+        R_Loading->SetActive(true);
         boards->RequestMatchDataList();
     }
 }

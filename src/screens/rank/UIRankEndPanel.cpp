@@ -36,26 +36,23 @@ void SetLabel(CommonButton* button, const std::string& text) {
 }  // namespace
 
 void UIRankEndPanel::OnAfterInitCompos() {
-    if (auto* rank = R_Rank_Button.Get())
-        rank->onClick.AddListener([] {
-            auto data = std::make_shared<UIRankPanelData>();
-            data->mode = GameMode::Rank;
-            UIManager::OpenPanel(UIEnums::UIRankPanel, 1, data);
-            PlaySound(Click);
-        });
-    if (auto* quit = R_Quit_CommonButton.Get())
-        quit->onClick.AddListener([] {
-            auto data = std::make_shared<UIRankEndQuitMsgPanelData>();
-            data->onQuitCallback = [] { RankGame::ExitGame(); };
-            data->onContinuePlayCallback = [] { RankGame::ContinueGame(false); };
-            UIManager::OpenPanel(UIEnums::UIRankEndQuitMsgPanel, 1, data);
-            PlaySound(Click);
-        });
-    if (auto* next = R_Continue_CommonButton.Get())
-        next->onClick.AddListener([] {
-            RankGame::ContinueGame(false);
-            PlaySound(Click);
-        });
+    R_Rank_Button->onClick.AddListener([] {
+        auto data = std::make_shared<UIRankPanelData>();
+        data->mode = GameMode::Rank;
+        UIManager::OpenPanel(UIEnums::UIRankPanel, 1, data);
+        PlaySound(Click);
+    });
+    R_Quit_CommonButton->onClick.AddListener([] {
+        auto data = std::make_shared<UIRankEndQuitMsgPanelData>();
+        data->onQuitCallback = [] { RankGame::ExitGame(); };
+        data->onContinuePlayCallback = [] { RankGame::ContinueGame(false); };
+        UIManager::OpenPanel(UIEnums::UIRankEndQuitMsgPanel, 1, data);
+        PlaySound(Click);
+    });
+    R_Continue_CommonButton->onClick.AddListener([] {
+        RankGame::ContinueGame(false);
+        PlaySound(Click);
+    });
     RegisterEvent(EventID::OnRankPlayGameEndDataReceived);
 }
 
@@ -67,19 +64,15 @@ void UIRankEndPanel::OnOpen() {
 void UIRankEndPanel::OnRefreshUI() {
     RankGameOutcome outcome = Outcome();
     int total = Record().maxScore;
-    if (auto* t = R_MaxScore_Text.Get()) t->text = std::to_string(total);
-    if (auto* t = R_LevelScore_Text.Get()) {
-        t->text = eng::Log::Format("+{0}", outcome.levelScore);
-        t->color = outcome.levelScore > 0 ? hasScoreColor : noScoreColor;
-    }
-    if (auto* t = R_PowerAdd_Text.Get()) {
-        t->GetGameObject().SetActive(outcome.powerReward > 0);
-        t->text = eng::Log::Format("+{0}", outcome.powerReward);
-    }
+    R_MaxScore_Text->text = std::to_string(total);
+    R_LevelScore_Text->text = eng::Log::Format("+{0}", outcome.levelScore);
+    R_LevelScore_Text->color = outcome.levelScore > 0 ? hasScoreColor : noScoreColor;
+    R_PowerAdd_Text->GetGameObject().SetActive(outcome.powerReward > 0);
+    R_PowerAdd_Text->text = eng::Log::Format("+{0}", outcome.powerReward);
     std::string nextTitle;
     int nextScore = -1;
     std::string title = TitleConfigTable::Inst()->GetTitleAndNext(total, nextTitle, nextScore);
-    if (auto* t = R_Title_Text.Get()) t->text = title;
+    R_Title_Text->text = title;
     TitleProgress::Show(total, nextTitle, nextScore, R_NextTitle_Text.Get(), R_Stars_TitleStarComp.Get());
     ShowPosition();
     SetLabel(R_Continue_CommonButton.Get(), Utils::GetLanguage(Record().lastGameIsDead() ? 10020 : 10016));
@@ -89,10 +82,9 @@ void UIRankEndPanel::OnRefreshUI() {
 void UIRankEndPanel::ShowPosition() {
     int position = Record().realTimeRank;
     bool known = position >= 0;
-    if (auto* loading = R_RankLoading.Get()) loading->SetActive(!known);
-    if (auto* t = R_Rank_Text.Get())
-        t->text = known ? eng::Log::Format(Utils::GetLanguage(10018), position)
-                        : eng::Log::Format(Utils::GetLanguage(10018), std::string());
+    R_RankLoading->SetActive(!known);
+    R_Rank_Text->text = known ? eng::Log::Format(Utils::GetLanguage(10018), position)
+                              : eng::Log::Format(Utils::GetLanguage(10018), std::string());
 }
 
 void UIRankEndPanel::OnEvent(int, VeyEventParam*) {

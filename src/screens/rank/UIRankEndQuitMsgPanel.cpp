@@ -7,10 +7,9 @@
 #include "screens/rank/TitleProgress.h"
 
 void UIRankEndQuitMsgPanel::OnAfterInitCompos() {
-    if (auto* quit = R_Quit_CommonButton.Get())
-        quit->onClick.AddListener([this] { Press(uiData ? uiData->onQuitCallback : nullptr); });
-    if (auto* next = R_Continue_CommonButton.Get())
-        next->onClick.AddListener([this] { Press(uiData ? uiData->onContinuePlayCallback : nullptr); });
+    R_Quit_CommonButton->onClick.AddListener([this] { Press(uiData ? uiData->onQuitCallback : nullptr); });
+    R_Continue_CommonButton->onClick.AddListener(
+        [this] { Press(uiData ? uiData->onContinuePlayCallback : nullptr); });
 }
 
 void UIRankEndQuitMsgPanel::Press(std::function<void()> action) {
@@ -25,11 +24,9 @@ void UIRankEndQuitMsgPanel::OnOpen() {
 }
 
 void UIRankEndQuitMsgPanel::OnRefreshUI() {
-    if (auto* t = R_Msg_Text.Get()) t->text = Utils::GetLanguage(10021);
-    if (auto* b = R_Quit_CommonButton.Get(); b && b->mLabel.Get())
-        b->mLabel->text = Utils::GetLanguage(10015);
-    if (auto* b = R_Continue_CommonButton.Get(); b && b->mLabel.Get())
-        b->mLabel->text = Utils::GetLanguage(10022);
+    R_Msg_Text->text = Utils::GetLanguage(10021);
+    if (auto* label = R_Quit_CommonButton->mLabel.Get()) label->text = Utils::GetLanguage(10015);
+    if (auto* label = R_Continue_CommonButton->mLabel.Get()) label->text = Utils::GetLanguage(10022);
     int total = GameModels::Inst()->gamesData->rankGameData->maxScore;
     std::string nextTitle;
     int nextScore = -1;

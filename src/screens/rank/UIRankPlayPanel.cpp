@@ -12,42 +12,39 @@
 #include "game/RankGame.h"
 
 void UIRankPlayPanel::OnAfterInitCompos() {
-    if (auto* poem = R_Poem_PoemComp.Get())
-        poem->onPlayerSelectedCallback = [this](bool isRight, bool hasTrick) {
-            OnGameEnd(isRight, hasTrick);
-        };
-    if (auto* result = R_Result_Animator.Get()) result->SetInteger("State", 0);
+    R_Poem_PoemComp->onPlayerSelectedCallback = [this](bool isRight, bool hasTrick) {
+        OnGameEnd(isRight, hasTrick);
+    };
+    R_Result_Animator->SetInteger("State", 0);
     if (RankGame* game = RankGame::Inst.Get()) {
         eng::Ref<UIRankPlayPanel> self(this);
         game->unSelectGameEndCallback = [self] {
             if (UIRankPlayPanel* panel = self.Get()) panel->OnGameEnd(false, false);
         };
     }
-    if (auto* refresh = R_Refresh_Button.Get()) refresh->onClick.AddListener([this] { OnRefresh(); });
+    R_Refresh_Button->onClick.AddListener([this] { OnRefresh(); });
     RegisterEvent(EventID::OnItemsDataChanged);
-    if (auto* icon = R_RefreshIcon_RectTransform.Get())
-        refreshAnimator = icon->GetGameObject().GetComponent<eng::Animator>();
+    refreshAnimator = R_RefreshIcon_RectTransform->GetGameObject().GetComponent<eng::Animator>();
 }
 
 void UIRankPlayPanel::OnOpen() {
     // A refresh opens the screen again: a new question, choices open, no stamp.
     answered_ = false;
     revealRoutine_.Disconnect();
-    if (auto* result = R_Result_Animator.Get()) result->SetInteger("State", 0);
-    if (auto* refresh = R_Refresh_Button.Get()) refresh->interactable = true;
+    R_Result_Animator->SetInteger("State", 0);
+    R_Refresh_Button->interactable = true;
     OnRefreshUI();
 }
 
 void UIRankPlayPanel::OnRefreshUI() {
     RankGame* game = RankGame::Inst.Get();
-    if (auto* poem = R_Poem_PoemComp.Get(); poem && game && game->poemWrapper)
-        poem->SetData(game->poemWrapper, "");
+    if (game && game->poemWrapper) R_Poem_PoemComp->SetData(game->poemWrapper, "");
     ShowRefreshAmount();
 }
 
 void UIRankPlayPanel::ShowRefreshAmount() {
     int held = GameModels::Inst()->itemsData->GetItemAmount(ItemId::REFRESH);
-    if (auto* t = R_RefreshAmount_Text.Get()) t->text = eng::Log::Format(Utils::GetLanguage(10029), 1, held);
+    R_RefreshAmount_Text->text = eng::Log::Format(Utils::GetLanguage(10029), 1, held);
 }
 
 void UIRankPlayPanel::OnEvent(int eventId, VeyEventParam*) {
@@ -58,27 +55,26 @@ void UIRankPlayPanel::Update() {
     RankGame* game = RankGame::Inst.Get();
     if (!game) return;
     if (!game->isGameEnd) {
-        if (auto* bar = R_FilledTime_Image.Get()) bar->fillAmount = game->remainingPercent();
-        if (auto* t = R_SurplusTime_Text.Get())
-            t->text = eng::Log::Format(Utils::GetLanguage(10028), game->remainingTime());
-    } else if (auto* t = R_SurplusTime_Text.Get()) {
-        t->text = eng::Log::Format(Utils::GetLanguage(10028), 0.0f);
+        R_FilledTime_Image->fillAmount = game->remainingPercent();
+        R_SurplusTime_Text->text = eng::Log::Format(Utils::GetLanguage(10028), game->remainingTime());
+    } else {
+        R_SurplusTime_Text->text = eng::Log::Format(Utils::GetLanguage(10028), 0.0f);
     }
 }
 
 void UIRankPlayPanel::OnGameEnd(bool isRight, bool hasTrick) {
     if (answered_) return;
     answered_ = true;
-    if (auto* poem = R_Poem_PoemComp.Get()) poem->DisableAllSelectionClick();
+    R_Poem_PoemComp->DisableAllSelectionClick();
     if (RankGame* game = RankGame::Inst.Get()) game->OnGameEnd(isRight, hasTrick);
-    if (auto* result = R_Result_Animator.Get()) result->SetInteger("State", isRight ? 1 : 2);
-    if (auto* refresh = R_Refresh_Button.Get()) refresh->interactable = false;
+    R_Result_Animator->SetInteger("State", isRight ? 1 : 2);
+    R_Refresh_Button->interactable = false;
     revealRoutine_ = eng::Engine::Get().StartRoutine(this, RevealThenResult());
 }
 
 eng::Routine UIRankPlayPanel::RevealThenResult() {
     co_await eng::WaitSeconds{kRevealDelay};
-    if (auto* poem = R_Poem_PoemComp.Get()) poem->ShowAnswer();
+    R_Poem_PoemComp->ShowAnswer();
     co_await eng::WaitSeconds{kResultDelay};
     UIManager::OpenPanel(UIEnums::UIRankEndPanel, 1);
 }

@@ -27,28 +27,27 @@ std::string PoemInfo(const std::shared_ptr<const Poem>& poem) {
 }  // namespace
 
 void UISoloLevelPanel::OnAfterInitCompos() {
-    if (auto* back = R_Back_Button.Get())
-        back->onClick.AddListener([this] {
-            CloseSelf();
-            PlaySound(ClickBack);
-        });
-    if (auto* play = R_Play_CommonButton.Get())
-        play->onClick.AddListener([] {
-            SoloGame::ContinueGame();
-            PlaySound(Click);
-        });
+    R_Back_Button->onClick.AddListener([this] {
+        CloseSelf();
+        PlaySound(ClickBack);
+    });
+    R_Play_CommonButton->onClick.AddListener([] {
+        SoloGame::ContinueGame();
+        PlaySound(Click);
+    });
     RegisterEvent(EventID::OnSoloLevelDataChanged);
 }
 
 void UISoloLevelPanel::OnStart() {
-    if (auto* list = R_LevelList_VeyInfiniteScroll.Get())
-        list->OnFill = [this](int index, eng::GameObject* cell) { OnFillItem(index, cell); };
+    R_LevelList_VeyInfiniteScroll->OnFill = [this](int index, eng::GameObject* cell) {
+        OnFillItem(index, cell);
+    };
 }
 
 void UISoloLevelPanel::OnOpen() {
     nextLevelId = Record().GetNextPlayLevel();
-    if (auto* list = R_LevelList_VeyInfiniteScroll.Get())
-        list->InitData(static_cast<int>(LevelConfigTable::Inst()->LevelIdList.size()), true);
+    R_LevelList_VeyInfiniteScroll->InitData(static_cast<int>(LevelConfigTable::Inst()->LevelIdList.size()),
+                                            true);
     ScrollToLastUnlock();
 }
 
@@ -56,12 +55,11 @@ void UISoloLevelPanel::OnEvent(int eventId, VeyEventParam*) {
     if (eventId != EventID::OnSoloLevelDataChanged) return;
     ScrollToLastUnlock();
     nextLevelId = Record().GetNextPlayLevel();
-    if (auto* list = R_LevelList_VeyInfiniteScroll.Get()) list->Refresh(true);
+    R_LevelList_VeyInfiniteScroll->Refresh(true);
 }
 
 void UISoloLevelPanel::ScrollToLastUnlock() {
-    if (auto* list = R_LevelList_VeyInfiniteScroll.Get())
-        list->ScrollToIndex(Record().GetLastUnlockLevel() - 1);
+    R_LevelList_VeyInfiniteScroll->ScrollToIndex(Record().GetLastUnlockLevel() - 1);
 }
 
 void UISoloLevelPanel::OnFillItem(int index, eng::GameObject* cell) {

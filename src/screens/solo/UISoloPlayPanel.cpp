@@ -13,37 +13,34 @@ std::string UISoloPlayPanel::ClockText(int seconds) {
 }
 
 void UISoloPlayPanel::OnAfterInitCompos() {
-    if (auto* card = R_Ctrl_SoloResultComp.Get()) {
-        if (auto* rt = eng::RectTransform::Of(card->gameObject())) rt->anchoredPosition = kCardHidden;
-        card->onQuitCallback = [this] { OnQuit(); };
-        card->onContinueCallback = [this](bool isRight) { OnContinue(isRight); };
-    }
+    SoloResultComp* card = R_Ctrl_SoloResultComp.Get();
+    if (auto* rt = eng::RectTransform::Of(card->gameObject())) rt->anchoredPosition = kCardHidden;
+    card->onQuitCallback = [this] { OnQuit(); };
+    card->onContinueCallback = [this](bool isRight) { OnContinue(isRight); };
     StopClock();
-    if (auto* poem = R_Ctrl_PoemComp.Get())
-        poem->onPlayerSelectedCallback = [this](bool isRight, bool hasTrick) { OnAnswer(isRight, hasTrick); };
+    R_Ctrl_PoemComp->onPlayerSelectedCallback = [this](bool isRight, bool hasTrick) {
+        OnAnswer(isRight, hasTrick);
+    };
 }
 
 void UISoloPlayPanel::OnOpen() {
     // A continue pressed while the card still slides or the trick result still waits starts afresh.
     cardSlide_.Kill();
     trickRoutine_.Disconnect();
-    if (auto* card = R_Ctrl_SoloResultComp.Get())
-        if (auto* rt = eng::RectTransform::Of(card->gameObject())) rt->anchoredPosition = kCardHidden;
+    if (auto* rt = eng::RectTransform::Of(R_Ctrl_SoloResultComp->gameObject()))
+        rt->anchoredPosition = kCardHidden;
     isStarted = true;
     startTime = static_cast<float>(eng::Time::SinceStart());
-    if (auto* clock = R_UseTime_Text.Get()) {
-        clock->GetGameObject().SetActive(true);
-        clock->text = ClockText(0);
-    }
-    if (auto* trick = R_Trick_ResultAnim.Get()) trick->HideResult();
-    SoloGame* game = SoloGame::Inst();
-    if (auto* poem = R_Ctrl_PoemComp.Get(); poem && game)
-        poem->SetData(game->poemWrapper, fmt::format("({}) ", game->levelId));
+    R_UseTime_Text->GetGameObject().SetActive(true);
+    R_UseTime_Text->text = ClockText(0);
+    R_Trick_ResultAnim->HideResult();
+    if (SoloGame* game = SoloGame::Inst())
+        R_Ctrl_PoemComp->SetData(game->poemWrapper, fmt::format("({}) ", game->levelId));
 }
 
 void UISoloPlayPanel::Update() {
     if (!isStarted) return;
-    if (auto* clock = R_UseTime_Text.Get()) clock->text = ClockText(Elapsed());
+    R_UseTime_Text->text = ClockText(Elapsed());
 }
 
 int UISoloPlayPanel::Elapsed() const {
@@ -52,26 +49,24 @@ int UISoloPlayPanel::Elapsed() const {
 
 void UISoloPlayPanel::StopClock() {
     isStarted = false;
-    if (auto* clock = R_UseTime_Text.Get()) clock->GetGameObject().SetActive(false);
+    R_UseTime_Text->GetGameObject().SetActive(false);
 }
 
 void UISoloPlayPanel::OnAnswer(bool isRight, bool hasTrick) {
     int duration = Elapsed();
     if (SoloGame* game = SoloGame::Inst()) game->OnGameEnd(isRight, duration);
-    if (auto* card = R_Ctrl_SoloResultComp.Get()) {
-        std::string line = eng::Log::Format(Utils::GetLanguage(kResultText), duration);
-        card->SetData(line, isRight);
-        if (auto* rt = eng::RectTransform::Of(card->gameObject()))
-            cardSlide_ = eng::Tween::AnchorPos(rt, kCardShown, kSlideSeconds).SetEase(eng::Ease::OutQuad);
-    }
-    if (auto* poem = R_Ctrl_PoemComp.Get()) poem->ShowAnswer();
+    std::string line = eng::Log::Format(Utils::GetLanguage(kResultText), duration);
+    R_Ctrl_SoloResultComp->SetData(line, isRight);
+    if (auto* rt = eng::RectTransform::Of(R_Ctrl_SoloResultComp->gameObject()))
+        cardSlide_ = eng::Tween::AnchorPos(rt, kCardShown, kSlideSeconds).SetEase(eng::Ease::OutQuad);
+    R_Ctrl_PoemComp->ShowAnswer();
     StopClock();
     trickRoutine_ = eng::Engine::Get().StartRoutine(this, ShowTrickResult(isRight, hasTrick));
 }
 
 eng::Routine UISoloPlayPanel::ShowTrickResult(bool isRight, bool hasTrick) {
     co_await eng::WaitSeconds{kTrickResultDelay};
-    if (auto* trick = R_Trick_ResultAnim.Get()) trick->OnResult(isRight, hasTrick);
+    R_Trick_ResultAnim->OnResult(isRight, hasTrick);
 }
 
 void UISoloPlayPanel::OnQuit() {

@@ -9,7 +9,7 @@
 #include "framework/services/AudioController.h"
 
 void UIFortuneStorePanel::OnAfterInitCompos() {
-    if (auto* back = R_Back_Button.Get()) back->onClick.AddListener([this] { OnBack(); });
+    R_Back_Button->onClick.AddListener([this] { OnBack(); });
     RegisterEvent(EventID::OnItemsDataChanged);
     RegisterEvent(EventID::OnFortuneStoreAdNumChanged);
 }
@@ -27,7 +27,7 @@ void UIFortuneStorePanel::OnRefreshUI() {
 
     eng::GameObject* templ = storeAdItemTemplate.Get();
     eng::RectTransform* parent = R_Items_RectTransform.Get();
-    if (templ && parent) {
+    if (templ) {
         const auto& packs = StoreConfigTable::Inst()->fortuneStoreItemList;
         for (size_t i = 0; i < packs.size(); ++i) {
             eng::GameObject* copy = eng::LayoutLoader::Copy(templ, parent->gameObject(), false);

@@ -7,12 +7,10 @@
 #include "framework/services/AudioController.h"
 
 void UILowPropertyMsgPanel::OnAfterInitCompos() {
-    if (auto* b = R_Store_CommonButton.Get())
-        b->onClick.AddListener([this] { Press(&UILowPropertyMsgPanelData::toStoreCallback); });
-    if (auto* b = R_GetFree_CommonButton.Get())
-        b->onClick.AddListener([this] { Press(&UILowPropertyMsgPanelData::getFreeCallback); });
-    if (auto* b = R_Close_Button.Get())
-        b->onClick.AddListener([this] { Press(&UILowPropertyMsgPanelData::closeCallback); });
+    R_Store_CommonButton->onClick.AddListener([this] { Press(&UILowPropertyMsgPanelData::toStoreCallback); });
+    R_GetFree_CommonButton->onClick.AddListener(
+        [this] { Press(&UILowPropertyMsgPanelData::getFreeCallback); });
+    R_Close_Button->onClick.AddListener([this] { Press(&UILowPropertyMsgPanelData::closeCallback); });
 }
 
 void UILowPropertyMsgPanel::OnOpen() {
@@ -26,15 +24,13 @@ void UILowPropertyMsgPanel::OnRefreshUI() {
         eng::Log::Error("UILowPropertyMsgPanel opened without its data");
         uiData = std::make_shared<UILowPropertyMsgPanelData>();
     }
-    if (auto* t = R_Msg_Text.Get()) t->SetText(uiData->msg);
+    R_Msg_Text->SetText(uiData->msg);
     if (auto icon = ItemConfigTable::Inst()->GetIcon(uiData->itemId))
         SpriteLoads::LoadInto(R_PropertyIcon_Image, *icon, iconRequest_);
     int held = GameModels::Inst()->itemsData->GetItemAmount(uiData->itemId);
-    if (auto* t = R_Remaining_Text.Get()) t->SetText(eng::Log::Format(Utils::GetLanguage(10011), held));
-    if (auto* b = R_Store_CommonButton.Get())
-        if (auto* label = b->mLabel.Get()) label->SetText(Utils::GetLanguage(10012));
-    if (auto* b = R_GetFree_CommonButton.Get())
-        if (auto* label = b->mLabel.Get()) label->SetText(Utils::GetLanguage(10013));
+    R_Remaining_Text->SetText(eng::Log::Format(Utils::GetLanguage(10011), held));
+    if (auto* label = R_Store_CommonButton->mLabel.Get()) label->SetText(Utils::GetLanguage(10012));
+    if (auto* label = R_GetFree_CommonButton->mLabel.Get()) label->SetText(Utils::GetLanguage(10013));
 }
 
 void UILowPropertyMsgPanel::Press(std::function<void()> UILowPropertyMsgPanelData::*action) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -171,6 +172,30 @@ TEST_F(WebSocketTest, ASilentPeerIsNoticedByThePing) {
     EXPECT_TRUE(rec.events[1].rfind("error:", 0) == 0) << rec.events[1];
 }
 
+TEST_F(WebSocketTest, AConnectionCutByThePeerIsAnErrorAndLetsGoAtOnce) {
+    // The server drops the socket right after the upgrade. The game destroys its connection inside the
+    // error handler, on the main thread: that must not wait for the ping timer (here a minute away).
+    ScriptedWebSocketServer server([](ScriptedWebSocketServer::Stream&) {});
+    eng::WebSocket::Options options;
+    options.idleTimeoutSeconds = 120;
+    auto ws = std::make_unique<eng::WebSocket>(server.Url(), options);
+    Recorder rec;
+    rec.Attach(*ws);
+    double destroySeconds = -1;
+    ws->onError = [&](const std::string& error) {
+        rec.Note("error:" + error);
+        auto begin = std::chrono::steady_clock::now();
+        ws.reset();
+        destroySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    };
+    ws->Connect();
+    ASSERT_TRUE(PumpUntil([&] { return !ws; }, 90)) << ::testing::PrintToString(rec.events);
+    ASSERT_EQ(rec.events.size(), 2u) << ::testing::PrintToString(rec.events);
+    EXPECT_EQ(rec.events[0], "open");
+    EXPECT_NE(rec.events[1].find("reading failed"), std::string::npos) << rec.events[1];
+    EXPECT_LT(destroySeconds, 10) << "destroying the failed connection waited for its ping timer";
+}
+
 TEST_F(WebSocketTest, AnOversizedMessageIsAnError) {
     ScriptedWebSocketServer server([](ScriptedWebSocketServer::Stream& ws) {
         ws.binary(true);
@@ -208,14 +233,70 @@ TEST_F(WebSocketTest, DetachedHandlersReportNothingAfterClose) {
     EXPECT_EQ(rec.events, std::vector<std::string>{"open"});
 }
 
+TEST_F(WebSocketTest, AMessageStillGoingOutWhenClosingArrivesWhole) {
+    // A large message to a server that reads only after a pause is still being written when Close comes;
+    // a small one sent right before Close is often still finishing its write on the worker.
+    struct Case {
+        size_t bytes;
+        int pauseMs;
+        int rounds;
+    };
+    for (const Case& c : {Case{16, 0, 40}, Case{8u << 20, 150, 1}}) {
+        for (int round = 0; round < c.rounds; ++round) {
+            std::mutex mutex;
+            std::vector<std::vector<uint8_t>> heard;
+            bool done = false, closed = false;
+            ScriptedWebSocketServer server([&](ScriptedWebSocketServer::Stream& ws) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+                for (;;) {
+                    boost::beast::flat_buffer buffer;
+                    boost::system::error_code ec;
+                    ws.read(buffer, ec);
+                    std::lock_guard lock(mutex);
+                    if (ec) {
+                        done = true;
+                        closed = ec == boost::beast::websocket::error::closed;
+                        return;
+                    }
+                    auto* p = static_cast<const uint8_t*>(buffer.data().data());
+                    heard.emplace_back(p, p + buffer.size());
+                }
+            });
+            eng::WebSocket ws(server.Url());
+            Recorder rec;
+            rec.Attach(ws);
+            ws.Connect();
+            ASSERT_TRUE(PumpUntil([&] { return ws.IsOpen(); }));
+            std::vector<uint8_t> message(c.bytes);
+            for (size_t i = 0; i < message.size(); ++i) message[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+            ws.Send(message);
+            ws.Close();
+            ASSERT_TRUE(PumpUntil([&] {
+                std::lock_guard lock(mutex);
+                return done && rec.Has("close");
+            })) << c.bytes
+                << " bytes: " << ::testing::PrintToString(rec.events);
+            std::lock_guard lock(mutex);
+            ASSERT_EQ(heard.size(), 1u) << c.bytes << " bytes, round " << round;
+            EXPECT_TRUE(heard[0] == message) << c.bytes << " bytes: the message arrived damaged";
+            EXPECT_TRUE(closed) << c.bytes << " bytes: the closing handshake followed the message";
+            EXPECT_EQ(rec.events, (std::vector<std::string>{"open", "close:1000:"}));
+        }
+    }
+}
+
 TEST_F(WebSocketTest, DestroyingAConnectionMidwayDeliversNothingLater) {
+    // Destroyed at once and at points through resolving, connecting and the upgrade: each one stops
+    // where it stands (a late step must not carry the opening on) and reports nothing.
     ScriptedWebSocketServer server(ScriptedWebSocketServer::Echo);
     Recorder rec;
-    {
-        eng::WebSocket ws(server.Url());
-        rec.Attach(ws);
-        ws.Connect();
-    }
+    for (int round = 0; round < 3; ++round)
+        for (int micros : {0, 10, 30, 60, 100, 200, 400, 800, 1600, 3200}) {
+            eng::WebSocket ws(server.Url());
+            rec.Attach(ws);
+            ws.Connect();
+            std::this_thread::sleep_for(std::chrono::microseconds(micros));
+        }
     RunFor(0.3);
     EXPECT_TRUE(rec.events.empty());
 }

@@ -24,6 +24,7 @@ std::vector<std::string>& Hooks() {
 class RecordingPanel : public UIPanel {
 public:
     int events = 0;
+    static inline int heardByAny = 0;  // outlives the panels
     using UIWidget::GetComp;
     using UIWidget::RegisterEvent;
 
@@ -38,7 +39,10 @@ protected:
     void OnStart() override { Note("OnStart"); }
     void OnOpen() override { Note("OnOpen"); }
     void OnClose() override { Note("OnClose"); }
-    void OnEvent(int, VeyEventParam*) override { ++events; }
+    void OnEvent(int, VeyEventParam*) override {
+        ++events;
+        ++heardByAny;
+    }
 };
 
 // A screen whose generated-style base binds a text that its layout does not give.
@@ -360,6 +364,16 @@ TEST_F(UIManagerTest, DestroyingAPanelUnregistersItsEvents) {
     Frames(1);
     EXPECT_FALSE(VeyEventManager::Inst()->HasHandlers(2001));
     EXPECT_EQ(Count("UIMainPanel:OnClose"), 1);
+}
+
+TEST_F(UIManagerTest, APanelDestroyedBeforeItsEventIsDeliveredHearsNothing) {
+    UIManager::OpenPanel(UIEnums::UIMainPanel, 1);
+    ASSERT_TRUE(PumpLoaded());
+    RecordingPanel::heardByAny = 0;
+    VeyEventManager::Inst()->SendEvent(2001);  // delivered in the next frame
+    eng::GameObject::Destroy(PanelOf(UIEnums::UIMainPanel)->gameObject());
+    Frames(2);
+    EXPECT_EQ(RecordingPanel::heardByAny, 0);
 }
 
 TEST_F(UIManagerTest, DestroyingAfterTheEventManagerIsGoneCreatesNone) {

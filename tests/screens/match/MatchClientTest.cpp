@@ -189,8 +189,7 @@ TEST_F(MatchClientTest, AnErrorAfterTheEndOnlyLogs) {
     Matching();
     MatchGame::Inst()->IsGameEnd = true;
     quiet.Cut();
-    // The cut shows as an error when the socket notices it, at the latest by the 10 s silence limit.
-    ASSERT_TRUE(PumpReal([&] { return log.Contains(eng::LogLevel::Error, "Websocket Error: "); }, 30));
+    ASSERT_TRUE(PumpReal([&] { return log.Contains(eng::LogLevel::Error, "Websocket Error: "); }));
     RunFor(0.3);
     EXPECT_EQ(Box(), nullptr);
     EXPECT_NE(MatchGameNetClient::Inst()->Socket(), nullptr) << "the connection is not closed either";
@@ -199,7 +198,7 @@ TEST_F(MatchClientTest, AnErrorAfterTheEndOnlyLogs) {
 TEST_F(MatchClientTest, AnErrorDuringMatchingOffersTheRefund) {
     Matching();
     quiet.Cut();
-    ASSERT_TRUE(PumpReal([&] { return Box() != nullptr; }, 30));
+    ASSERT_TRUE(PumpReal([&] { return Box() != nullptr; }));
     EXPECT_EQ(Box()->uiData->msg, Utils::GetLanguage(10049));
 }
 
