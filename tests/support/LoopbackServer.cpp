@@ -1,8 +1,12 @@
 #include "support/LoopbackServer.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
@@ -13,8 +17,10 @@ struct LoopbackServer::Impl {
     Handler handler;
     std::thread acceptThread;
     std::mutex mutex;
-    // Sockets stay owned here until the end, so shutting them down never touches a reused descriptor.
-    std::list<std::shared_ptr<tcp::socket>> sockets;
+    // A duplicate of every connection's descriptor, kept until the end: shutting one down cuts the
+    // connection from this thread without touching the handler's socket object, and never hits a
+    // descriptor number that was closed and reused meanwhile.
+    std::vector<int> cuts;
     std::list<std::thread> workers;
     std::atomic<bool> stopping{false};
 };
@@ -34,7 +40,7 @@ LoopbackServer::LoopbackServer(Handler handler) : impl_(std::make_unique<Impl>()
             if (ec || impl_->stopping) return;
             connections_.fetch_add(1);
             std::lock_guard lock(impl_->mutex);
-            impl_->sockets.push_back(socket);
+            if (int cut = ::dup(socket->native_handle()); cut >= 0) impl_->cuts.push_back(cut);
             impl_->workers.emplace_back([this, socket] {
                 try {
                     impl_->handler(*socket);
@@ -59,10 +65,11 @@ LoopbackServer::~LoopbackServer() {
     std::list<std::thread> workers;
     {
         std::lock_guard lock(impl_->mutex);
-        for (auto& s : impl_->sockets) s->shutdown(tcp::socket::shutdown_both, ec);
+        for (int cut : impl_->cuts) ::shutdown(cut, SHUT_RDWR);
         workers.swap(impl_->workers);
     }
     for (auto& w : workers) w.join();
+    for (int cut : impl_->cuts) ::close(cut);
 }
 
 bool LoopbackServer::Stopping() const {
