@@ -24,12 +24,27 @@ namespace dbmap {
 /// Ticks between 0001-01-01 and 1970-01-01.
 inline constexpr int64_t kUnixEpochTicks = 621355968000000000LL;
 
+/// Ticks of 9999-12-31 23:59:59.9999999, the last date a tick count names.
+inline constexpr int64_t kMaxTicks = 3155378975999999999LL;
+
+using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
+
+/// The clock's ends in ticks: it counts nanoseconds, so it holds only the years 1677 to 2262.
+inline constexpr int64_t kClockMinTicks =
+    kUnixEpochTicks + std::chrono::duration_cast<Ticks>(DBDateTime::duration::min()).count() + 1;
+inline constexpr int64_t kClockMaxTicks =
+    kUnixEpochTicks + std::chrono::duration_cast<Ticks>(DBDateTime::duration::max()).count() - 1;
+
+/// The clock's first and last instants stand for every date before and after its range; they are written
+/// back as 0001-01-01 and 9999-12-31, so a stored "no date" (tick 0) reads and writes unchanged.
 inline int64_t ToTicks(DBDateTime t) {
-    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
+    if (t == DBDateTime::min()) return 0;
+    if (t == DBDateTime::max()) return kMaxTicks;
     return kUnixEpochTicks + std::chrono::duration_cast<Ticks>(t.time_since_epoch()).count();
 }
 inline DBDateTime FromTicks(int64_t ticks) {
-    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
+    if (ticks < kClockMinTicks) return DBDateTime::min();
+    if (ticks > kClockMaxTicks) return DBDateTime::max();
     return DBDateTime(std::chrono::duration_cast<DBDateTime::duration>(Ticks(ticks - kUnixEpochTicks)));
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "framework/services/DBAgent.h"
 #include "support/AwaitTask.h"
@@ -124,6 +125,27 @@ TEST_F(DBAgentTest, DateTimesAreStoredAsTicks) {
     EXPECT_EQ(sqlite3_column_int64(st, 0), 621355968000000000LL + 1700000000LL * 10000000LL);
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+TEST(DBTicksTest, DatesOutsideTheClocksYearsReadAsItsEndsAndWriteBackUnchanged) {
+    using dbmap::FromTicks, dbmap::ToTicks;
+    const int64_t y2023 = 621355968000000000LL + 1700000000LL * 10000000LL;
+    struct Case {
+        int64_t stored;
+        DBDateTime read;
+        int64_t written;
+    };
+    const Case cases[] = {
+        {y2023, DBDateTime(std::chrono::seconds(1700000000)), y2023},
+        {0, DBDateTime::min(), 0},                                    // 0001-01-01, the usual "no date"
+        {dbmap::kMaxTicks, DBDateTime::max(), dbmap::kMaxTicks},      // 9999-12-31
+        {std::numeric_limits<int64_t>::min(), DBDateTime::min(), 0},  // damaged
+        {std::numeric_limits<int64_t>::max(), DBDateTime::max(), dbmap::kMaxTicks},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FromTicks(c.stored), c.read) << c.stored;
+        EXPECT_EQ(ToTicks(FromTicks(c.stored)), c.written) << c.stored;
+    }
 }
 
 TEST_F(DBAgentTest, AnExistingTableGainsTheColumnsOfNewFields) {
