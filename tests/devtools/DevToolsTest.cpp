@@ -29,6 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiSystem.h"
+#include "support/AssetPump.h"
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedHttpServer.h"
@@ -356,13 +357,7 @@ class WebsocketConsoleTest : public DevToolsTest {
 protected:
     /// Steps frames until the condition holds (real time, the socket runs on a worker).
     bool FramesUntil(const std::function<bool()>& done, double seconds = 5) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return PumpFor(engine(), done, seconds);
     }
 };
 

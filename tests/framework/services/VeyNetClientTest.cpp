@@ -12,6 +12,7 @@
 #include "framework/services/GamePackageHandleMap.h"
 #include "framework/services/PackageHandleMap.h"
 #include "framework/services/VeyNetClient.h"
+#include "support/AssetPump.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -129,13 +130,7 @@ protected:
     }
     /// Steps frames until the condition holds or two seconds of real time pass.
     bool FramesUntil(const std::function<bool()>& done, double seconds = 2.0) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return PumpFor(engine(), done, seconds);
     }
     /// Lets bytes in flight arrive and be parsed.
     void Settle() {
