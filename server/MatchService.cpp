@@ -226,6 +226,9 @@ struct MatchService::Impl {
     void Accept(beast::tcp_stream stream, HttpServer::Request request, HttpServer::ConnectionSlot slot) {
         auto conn = std::make_shared<Connection>(std::move(stream), std::move(slot));
         conn->serial = nextSerial++;
+        // Every message goes out at once: a small update never waits for the previous one's ack.
+        beast::error_code ignored;
+        beast::get_lowest_layer(conn->ws).socket().set_option(asio::ip::tcp::no_delay(true), ignored);
         auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
         timeouts.idle_timeout = std::chrono::seconds(30);
         timeouts.keep_alive_pings = true;
