@@ -159,7 +159,7 @@ TEST_F(SoloFlowTest, ThePathStaysUnderTheNodesWhereverTheListWasDragged) {
         for (const auto& batch : drawn.Batches())
             for (const auto& item : batch.items) {
                 auto* cell = item.graphic->gameObject()->GetComponentInParent<PoemLevelItem>();
-                if (!cell) continue;
+                if (!cell || Cell(list, cell->level) != cell) continue;  // the pool's cells lie out of view
                 if (item.graphic == cell->circleImage.Get())
                     nodes.push_back(
                         {eng::RectTransform::Of(item.graphic->gameObject())->WorldRect(), cell->level});
