@@ -1,6 +1,8 @@
 #include "data/model/ItemsData.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "data/backend/GameNet.h"
 #include "data/model/GameModels.h"
@@ -31,7 +33,11 @@ bool ItemsData::UseItem(int itemId, int consumeNum) {
 }
 
 void ItemsData::IncreaseItem(int itemId, int increaseAmount) {
-    itemDict[itemId] += increaseAmount;
+    // An amount at the end of the range stays there instead of wrapping round to the other end.
+    int& held = itemDict[itemId];
+    int64_t sum = static_cast<int64_t>(held) + increaseAmount;
+    held = static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     Announce();
     SaveToLocal();
     Upload();

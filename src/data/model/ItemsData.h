@@ -14,7 +14,7 @@ public:
     bool IsItemEnough(int itemId, int consumeNum) const;
     /// Spends consumeNum when the item has an entry and enough of it; false changes nothing.
     bool UseItem(int itemId, int consumeNum);
-    /// Adds an amount (creating the entry at 0 first).
+    /// Adds an amount (creating the entry at 0 first); the sum stops at the ends of the int range.
     void IncreaseItem(int itemId, int increaseAmount);
     /// Takes the back end's amounts when the record is OK; announces and saves, no upload.
     void RestoreFromServer(const std::optional<NetItemsInfo>& info);

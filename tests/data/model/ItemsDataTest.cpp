@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/model/ItemId.h"
 #include "engine/platform/SaveStore.h"
 #include "support/ModelFixture.h"
@@ -47,6 +49,29 @@ TEST_F(ItemsDataTest, ChangesAreSavedAndUploadedWithNegativesRaisedToZero) {
     ASSERT_TRUE(fresh.LoadFromLocal());
     EXPECT_EQ(fresh.GetItemAmount(ItemId::LIFE), -2) << "and in the local save";
     EXPECT_EQ(fresh.GetItemAmount(ItemId::REFRESH), 3);
+}
+
+TEST_F(ItemsDataTest, IncreasesStopAtTheEndsOfTheRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int held, add, expected;
+    };
+    for (Case c :
+         {Case{kMax - 5, 10, kMax}, Case{kMax, kMax, kMax}, Case{kMax - 5, 5, kMax},
+          Case{kMin + 5, -10, kMin}, Case{kMin, kMin, kMin}, Case{kMax, kMin, -1}, Case{3, -5, -2}}) {
+        SCOPED_TRACE(testing::Message() << c.held << " + " << c.add);
+        items().itemDict[ItemId::POWER] = c.held;
+        items().IncreaseItem(ItemId::POWER, c.add);
+        EXPECT_EQ(items().GetItemAmount(ItemId::POWER), c.expected);
+    }
+    items().itemDict[ItemId::POWER] = kMax - 5;
+    items().IncreaseItem(ItemId::POWER, 10);
+    std::string uid = models()->playerData->uid();
+    EXPECT_TRUE(EventuallyOnServer([&](poemserver::BackendService& b) {
+        auto stored = b.FindItems(uid);
+        return stored && stored->item_power == kMax;
+    })) << "the back end gets the top amount, not 0";
 }
 
 TEST_F(ItemsDataTest, RestoreReplacesTheTableOnlyForAnOkRecord) {
