@@ -96,7 +96,7 @@ void UIMatchPlayPanel::Update() {
     // A level row without a positive time would divide by zero; such a bar stays empty.
     float limit = levelConfigData ? static_cast<float>(levelConfigData->time) : 0;
     R_FilledTime_Image->fillAmount = limit > 0 ? poemTicker / limit : 0;
-    R_SurplusTime_Text->text = eng::Log::Format(Utils::GetLanguage(10028), poemTicker);
+    R_SurplusTime_Text->text = Utils::FormatLanguage(10028, poemTicker);
 }
 
 void UIMatchPlayPanel::OnEvent(int eventId, VeyEventParam*) {

@@ -55,7 +55,7 @@ void UISoloPlayPanel::StopClock() {
 void UISoloPlayPanel::OnAnswer(bool isRight, bool hasTrick) {
     int duration = Elapsed();
     if (SoloGame* game = SoloGame::Inst()) game->OnGameEnd(isRight, duration);
-    std::string line = eng::Log::Format(Utils::GetLanguage(kResultText), duration);
+    std::string line = Utils::FormatLanguage(kResultText, duration);
     R_Ctrl_SoloResultComp->SetData(line, isRight);
     if (auto* rt = eng::RectTransform::Of(R_Ctrl_SoloResultComp->gameObject()))
         cardSlide_ = eng::Tween::AnchorPos(rt, kCardShown, kSlideSeconds).SetEase(eng::Ease::OutQuad);
