@@ -11,6 +11,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/EventID.h"
+#include "framework/services/VeyAD.h"
 #include "game/MatchGame.h"
 #include "screens/leaderboard/MatchItem.h"
 
@@ -90,7 +91,7 @@ void UIMatchPlayPanel::Update() {
         if (poemRefreshTicker <= 0) UpdatePoem();
     }
     if (poemEnd) return;
-    poemTicker -= dt;
+    poemTicker -= static_cast<float>(VeyAD::QuestionDeltaTime());  // waits while a video covers it
     if (poemTicker < 0) OnAnswer(false, false);
     poemTicker = std::max(poemTicker, 0.0f);
     // A level row without a positive time would divide by zero; such a bar stays empty.

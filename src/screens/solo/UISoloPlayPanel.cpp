@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/services/AudioController.h"
+#include "framework/services/VeyAD.h"
 #include "game/SoloGame.h"
 
 std::string UISoloPlayPanel::ClockText(int seconds) {
@@ -40,6 +41,8 @@ void UISoloPlayPanel::OnOpen() {
 
 void UISoloPlayPanel::Update() {
     if (!isStarted) return;
+    // The clock counts only the time the question can be seen: a video over it moves the start on.
+    startTime += static_cast<float>(eng::Time::DeltaTime() - VeyAD::QuestionDeltaTime());
     R_UseTime_Text->text = ClockText(Elapsed());
 }
 
