@@ -255,8 +255,8 @@ void RestLoad(benchmark::State& state, bool keepAlive) {
     }
     state.counters["requests_per_s"] = static_cast<double>(served.answered) / servedSeconds;
     state.counters["requests_per_s_baseline"] = static_cast<double>(fixed.answered) / fixedSeconds;
-    state.counters["failed"] = static_cast<double>(served.failed);
-    state.counters["failed_baseline"] = static_cast<double>(fixed.failed);
+    state.counters["broken_requests"] = static_cast<double>(served.failed);
+    state.counters["broken_requests_fixed_body"] = static_cast<double>(fixed.failed);
     eng::Log::SetEnabled(true);
 }
 
