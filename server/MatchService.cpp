@@ -405,12 +405,13 @@ struct MatchService::Impl {
         conn->uid = *msg.id;
         players[conn->uid] = conn;
         conn->name = msg.name.value_or("");
-        Send(conn, ProtoId::PROTO_GCSTARTMATCH, GCStartMatch{});
+        // The wait starts before the reply leaves: whatever the player does on the reply comes later.
         Waiter waiter{conn, Now(), standing.first, standing.second};
         conn->ticket = nextTicket++;
         conn->waiting = true;
         waitingByRating.emplace(waiter.rating, conn->ticket);
         waiting.emplace(conn->ticket, std::move(waiter));
+        Send(conn, ProtoId::PROTO_GCSTARTMATCH, GCStartMatch{});
         Pair();
         ArmPairTimer();
     }
