@@ -30,6 +30,9 @@ public:
     static constexpr int MAX_PACKAGE_SIZE = 524288;
     static constexpr uint8_t PACKAGE_SYMBOL = 104;
     static constexpr int PACKAGE_LENGTH = 10;
+    /// Received bytes one frame of the engine cuts into frames at most; the rest waits in the socket's
+    /// queue (whose own cap drops a peer that sends faster than the game reads).
+    static constexpr size_t kReceiveBytesPerStep = 8 * MAX_PACKAGE_SIZE;
 
     /// Received bytes not yet cut into frames.
     std::vector<uint8_t> bufferList;
@@ -73,6 +76,8 @@ private:
     void TriggerDisconnect() { Disconnect(); }
     void Subscribe();
     void ReceiveStep();
+    /// Cuts the whole frames at the front of bufferList and hands each over; false after a bad header.
+    bool CutFrames();
 
     std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
 };

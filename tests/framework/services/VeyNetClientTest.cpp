@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -26,6 +28,18 @@ class RecordingHandler : public PackageHandleMap {
 public:
     std::vector<std::pair<int32_t, Bytes>> got;
     void OnHandlePackage(int32_t protoId, const Bytes& data) override { got.emplace_back(protoId, data); }
+};
+
+/// Records the message ids it is handed and refuses message 1 (the first time, or every time).
+class ThrowingHandler : public PackageHandleMap {
+public:
+    bool always = false;
+    std::vector<int32_t> got;
+    void OnHandlePackage(int32_t protoId, const Bytes&) override {
+        got.push_back(protoId);
+        if (protoId == 1 && (always || std::count(got.begin(), got.end(), 1) == 1))
+            throw std::runtime_error("handler refuses 1");
+    }
 };
 
 /// A loopback TCP peer the test drives: accepts connections, writes what the test says, reads what comes.
@@ -235,6 +249,52 @@ TEST_F(VeyNetClientTest, ADroppedConnectionIsRetriedAfterTheDelay) {
     EXPECT_FALSE(client->socketClient->IsConnected());
     FramesUntil([] { return false; }, 1.3);
     EXPECT_FALSE(log.Contains("Trying to reconnect"));
+}
+
+TEST_F(VeyNetClientTest, AFrameIsConsumedBeforeItsHandlerRuns) {
+    // A handler that throws on message 1 (once, or every time) neither gets it again nor holds up the rest.
+    for (bool always : {false, true}) {
+        SCOPED_TRACE(always ? "throws every time" : "throws once");
+        auto* throwing = PackageHandleMap::CreateInstance<ThrowingHandler>();
+        throwing->always = always;
+        int before = peer.Connections();
+        client->ApplyInputAndConnect("127.0.0.1", peer.Port(), VeyNetClient::Type::Tcp);
+        ASSERT_TRUE(FramesUntil(
+            [&] { return client->socketClient->IsConnected() && peer.Connections() == before + 1; }));
+        peer.Send(Frame(1, {1}) + Frame(2, {2}) + Frame(3, {3}));
+        ASSERT_TRUE(FramesUntil([&] { return throwing->got.size() >= 3; }));
+        Frames(3);
+        EXPECT_EQ(throwing->got, (std::vector<int32_t>{1, 2, 3}));
+        EXPECT_TRUE(client->bufferList.empty());
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "handler refuses 1"));
+        client->Disconnect();
+        log.Clear();
+    }
+}
+
+TEST_F(VeyNetClientTest, AFloodIsCutIntoFramesAsItIsFetchedSoTheBufferStaysSmall) {
+    ConnectTcp();
+    constexpr int kFrames = 48;
+    Bytes burst;
+    for (int i = 0; i < kFrames; ++i) burst = burst + Frame(i, Bytes(256 * 1024, static_cast<uint8_t>(i)));
+    peer.Send(burst);  // 12 MiB, all of it waiting in the socket's queue before the next frame
+    // Wait without running frames, so that nothing is fetched yet.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (client->socketClient->QueuedBytes() < burst.size() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(client->socketClient->QueuedBytes(), burst.size());
+    size_t most = 0;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            most = std::max(most, client->bufferList.capacity());
+            return handler->got.size() == kFrames;
+        },
+        30));
+    EXPECT_LE(most, 2u * VeyNetClient::MAX_PACKAGE_SIZE);
+    for (int i = 0; i < kFrames; ++i) {
+        EXPECT_EQ(handler->got[i].first, i);
+        EXPECT_EQ(handler->got[i].second.size(), 256u * 1024);
+    }
 }
 
 TEST_F(VeyNetClientTest, AConnectionNobodyAcceptsIsAnErrorAndIsRetried) {
