@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/services/PackageHandleMap.h"
 
@@ -75,6 +76,8 @@ void VeyNetClient::Connect() {
             throw std::out_of_range("unknown socket type");
     }
     buffer.assign(MAX_PACKAGE_SIZE, 0);
+    flags_->reconnectDue = false;
+    reconnectAt_ = -1;
     Subscribe();
     socketClient->ConnectAsync();
 }
@@ -90,12 +93,9 @@ void VeyNetClient::Subscribe() {
     };
     h.onDisconnected = [client, flags] {
         eng::Log::Info("{0} disconnected a session with Id {1}", client->TypeName(), client->SessionId());
-        if (flags->applicationQuitting || !flags->reconnect || flags->disconnecting) return;
-        client->RunAfter(std::chrono::milliseconds(flags->reconnectDelayMs.load()), [client] {
-            if (client->IsConnected() || client->IsConnecting()) return;
-            eng::Log::Info("Trying to reconnect");
-            client->ConnectAsync();
-        });
+        // The attempt is timed on the engine's clock by the main thread (ReconnectStep).
+        if (!flags->applicationQuitting && flags->reconnect && !flags->disconnecting)
+            flags->reconnectDue = true;
     };
     h.onError = [client](const std::string& error) {
         eng::Log::Error("{0} caught an error with code {1}", client->TypeName(), error);
@@ -133,7 +133,18 @@ void VeyNetClient::Start() {
 }
 
 void VeyNetClient::Update() {
+    ReconnectStep();
     ReceiveStep();
+}
+
+void VeyNetClient::ReconnectStep() {
+    double now = eng::Engine::Get().GetTime().realtimeSinceStartup;
+    if (flags_->reconnectDue.exchange(false)) reconnectAt_ = now + flags_->reconnectDelayMs / 1000.0;
+    if (reconnectAt_ < 0 || now < reconnectAt_) return;
+    reconnectAt_ = -1;
+    if (!socketClient || socketClient->IsConnected() || socketClient->IsConnecting()) return;
+    eng::Log::Info("Trying to reconnect");
+    socketClient->ConnectAsync();
 }
 
 void VeyNetClient::OnApplicationQuit() {

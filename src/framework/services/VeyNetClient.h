@@ -69,6 +69,8 @@ private:
         std::atomic<bool> applicationQuitting{false};
         std::atomic<bool> reconnect{true};
         std::atomic<int> reconnectDelayMs{1000};
+        /// Set by a drop that calls for a reconnect; the main thread schedules the attempt.
+        std::atomic<bool> reconnectDue{false};
     };
 
     void ValidateSettings();
@@ -78,6 +80,11 @@ private:
     void ReceiveStep();
     /// Cuts the whole frames at the front of bufferList and hands each over; false after a bad header.
     bool CutFrames();
+    /// Starts the attempt the last drop scheduled once its delay has passed on the engine's clock.
+    void ReconnectStep();
+
+    /// Engine seconds (unscaled) at which the scheduled reconnect is due; negative: none.
+    double reconnectAt_ = -1;
 
     std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
 };
