@@ -1,7 +1,10 @@
 // One question as the poem widget builds it: cut the poem, draw the hidden line, choose the choices and
-// turn them into texts. On the shipped poems and on a synthetic table of 50,000 poems.
+// turn them into texts. On the shipped poems and on a synthetic table of 50,000 poems; each iteration is
+// a round of 1,000 questions.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "data/config/GameConfigTables.h"
@@ -24,20 +27,41 @@ void Await(eng::Engine& engine, const eng::Task<void>& task) {
     if (task.IsFailed()) task.Result();
 }
 
+// The time of one question beside the baseline of four random picks among the poems, in rounds that
+// take turns so that the machine's load falls on both alike.
 void Questions(benchmark::State& state, eng::Engine& engine) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRound = 1000;
     PoemData data;
     auto poems = PoemConfigTable::Inst()->GetAllPoem();
+    const int n = static_cast<int>(poems.size());
     eng::Random::InitState(3);
     size_t i = 0;
+    Clock::duration questions{}, picks{};
+    int64_t dealt = 0;
     for (auto _ : state) {
-        const auto& poem = poems[i++ % poems.size()];
-        auto wrapper = data.GetPoemWrapper(poem->id);
-        std::string line;
-        int index = 0;
-        wrapper->GetRandomLine(line, index);
-        auto choices = data.GetRandomSelection(poem->id, index, PoemWrapper::Utf16Length(line));
-        benchmark::DoNotOptimize(choices);
+        auto start = Clock::now();
+        for (int k = 0; k < kRound; ++k) {
+            const auto& poem = poems[i++ % poems.size()];
+            auto wrapper = data.GetPoemWrapper(poem->id);
+            std::string line;
+            int index = 0;
+            wrapper->GetRandomLine(line, index);
+            auto choices = data.GetRandomSelection(poem->id, index, PoemWrapper::Utf16Length(line));
+            benchmark::DoNotOptimize(choices);
+        }
+        auto middle = Clock::now();
+        for (int k = 0; k < kRound; ++k) {
+            for (int pick = 0; pick < 4; ++pick) benchmark::DoNotOptimize(poems[eng::Random::Range(0, n)]);
+        }
+        auto end = Clock::now();
+        questions += middle - start;
+        picks += end - middle;
+        dealt += kRound;
     }
+    auto us = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / dealt; };
+    state.counters["us_per_question"] = us(questions);
+    state.counters["us_per_question_baseline"] = us(picks);
     state.counters["poems"] = static_cast<double>(poems.size());
 }
 

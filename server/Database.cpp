@@ -23,7 +23,8 @@ Database::Database(const std::string& path) {
 }
 
 Database::~Database() {
-    sqlite3_close(db_);
+    // Closes once the last statement prepared on it is finalized (tables keep theirs).
+    sqlite3_close_v2(db_);
 }
 
 Statement Database::Prepare(std::string_view sql) {

@@ -1,5 +1,7 @@
 #include "server/HttpServer.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -38,11 +40,11 @@ Method ToMethod(http::verb verb) {
 /// One connection: read a request, answer it, again while the client keeps the connection.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, const HttpServer& server, std::shared_ptr<size_t> openConnections)
-        : stream_(std::move(socket)), server_(server), openConnections_(std::move(openConnections)) {
-        ++*openConnections_;
-    }
-    ~Session() { --*openConnections_; }
+    Session(tcp::socket socket, const HttpServer& server, HttpServer::ConnectionSlot slot)
+        : stream_(std::move(socket)),
+          timer_(stream_.get_executor()),
+          server_(server),
+          slot_(std::move(slot)) {}
 
     void Start() { Read(); }
 
@@ -51,12 +53,31 @@ private:
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(server_.GetLimits().maxHeaderBytes));
         parser_->body_limit(server_.GetLimits().discardBodyBytes);
-        stream_.expires_after(server_.GetLimits().idleTimeout);
+        // The request's own timer rather than the stream's: the stream's closes the socket, and a request
+        // that came only in part is still answered.
+        stream_.expires_never();
+        timedOut_ = false;
+        timer_.expires_after(server_.GetLimits().idleTimeout);
+        timer_.async_wait([self = shared_from_this(), serial = ++readSerial_](beast::error_code ec) {
+            if (!ec && serial == self->readSerial_) self->OnTimeout();
+        });
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
     }
 
+    void OnTimeout() {
+        timedOut_ = true;
+        beast::error_code ignored;
+        stream_.socket().cancel(ignored);
+    }
+
     void OnRead(beast::error_code ec) {
+        ++readSerial_;
+        timer_.cancel();
+        if (ec && timedOut_ && (buffer_.size() > 0 || parser_->got_some())) {
+            Reply(ServerReply::Error(408, "request not complete in time"), false, 11);
+            return;
+        }
         if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
             ec == asio::error::operation_aborted || ec == asio::error::connection_reset ||
             ec == asio::error::eof) {
@@ -78,8 +99,7 @@ private:
             std::string path(target.data(), target.size());
             path = path.substr(0, path.find('?'));
             if (const auto* handler = server_.FindUpgradeHandler(path)) {
-                stream_.expires_never();
-                (*handler)(std::move(stream_), std::move(request));
+                (*handler)(std::move(stream_), std::move(request), std::move(slot_));
                 return;
             }
         }
@@ -115,10 +135,13 @@ private:
     }
 
     beast::tcp_stream stream_;
+    asio::steady_timer timer_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     const HttpServer& server_;
-    std::shared_ptr<size_t> openConnections_;  // the server's count; every session runs on its I/O thread
+    HttpServer::ConnectionSlot slot_;
+    uint64_t readSerial_ = 0;  // tells a timer of an earlier read from the current one
+    bool timedOut_ = false;
 };
 
 // Delays between retries of a failing accept (out of descriptors, say): short at first, then at most this.
@@ -127,8 +150,43 @@ constexpr std::chrono::milliseconds kMaxRetryDelay{500};
 
 }  // namespace
 
+HttpServer::ConnectionSlot::ConnectionSlot(std::shared_ptr<std::atomic<size_t>> count)
+    : count_(std::move(count)) {
+    ++*count_;
+}
+
+HttpServer::ConnectionSlot::~ConnectionSlot() {
+    if (count_) --*count_;
+}
+
+HttpServer::ConnectionSlot& HttpServer::ConnectionSlot::operator=(ConnectionSlot&& other) noexcept {
+    if (this != &other) {
+        if (count_) --*count_;
+        count_ = std::move(other.count_);
+    }
+    return *this;
+}
+
+size_t HttpServer::MaxConnectionsForDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024 - kReservedDescriptors;
+    constexpr rlim_t kCeiling = 1 << 20;  // an unlimited soft limit still gets a finite cap
+    size_t soft =
+        static_cast<size_t>(limit.rlim_cur == RLIM_INFINITY ? kCeiling : std::min(limit.rlim_cur, kCeiling));
+    size_t cap = soft > 2 * kReservedDescriptors ? soft - kReservedDescriptors : soft / 2;
+    return std::max<size_t>(cap, 1);
+}
+
 HttpServer::HttpServer(asio::io_context& io, const Router& router, Limits limits)
-    : io_(io), router_(router), limits_(limits), acceptor_(io), retryTimer_(io) {}
+    : io_(io), router_(router), limits_(limits), acceptor_(io), retryTimer_(io) {
+    const size_t allowed = MaxConnectionsForDescriptorLimit();
+    if (limits_.maxConnections == 0) {
+        limits_.maxConnections = allowed;
+    } else if (limits_.maxConnections > allowed) {
+        eng::Log::Warning("poemserver: a cap of {0} connections is above the {1} the open-file limit allows",
+                          limits_.maxConnections, allowed);
+    }
+}
 
 HttpServer::~HttpServer() {
     Close();
@@ -191,7 +249,7 @@ void HttpServer::Accept() {
         if (*openConnections_ >= limits_.maxConnections)
             Refuse(std::move(socket));
         else
-            std::make_shared<Session>(std::move(socket), *this, openConnections_)->Start();
+            std::make_shared<Session>(std::move(socket), *this, ConnectionSlot(openConnections_))->Start();
         Accept();
     });
 }

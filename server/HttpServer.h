@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -28,14 +29,43 @@ public:
         size_t maxBodyBytes = 64 * 1024;  ///< larger bodies answer 413 and change nothing
         size_t maxHeaderBytes = 16 * 1024;
         size_t discardBodyBytes = 1 << 20;  ///< beyond this the connection is dropped unread
-        std::chrono::seconds idleTimeout{30};
-        /// Open HTTP connections at most (below the usual 1,024 open files); the surplus is answered 503 and
-        /// closed at once. Connections handed to a WebSocket service no longer count.
-        size_t maxConnections = 900;
+        /// Time for a whole request, from the connection's opening or its last reply: past it the
+        /// connection is closed, after a 408 when part of a request came. A reply the peer does not read
+        /// within it is dropped.
+        std::chrono::milliseconds idleTimeout{std::chrono::seconds(30)};
+        /// Open connections at most, WebSocket ones included; the surplus is answered 503 and closed at
+        /// once. 0: what the open-file limit leaves after the descriptors of the store and the log.
+        size_t maxConnections = 0;
     };
     using Request = boost::beast::http::request<boost::beast::http::string_body>;
-    /// Takes over a connection whose request asks for a WebSocket upgrade.
-    using UpgradeHandler = std::function<void(boost::beast::tcp_stream stream, Request request)>;
+
+    /// One open connection's place in the count; the place is free again when the slot is destroyed.
+    class ConnectionSlot {
+    public:
+        ConnectionSlot() = default;
+        /// Takes a place in count.
+        explicit ConnectionSlot(std::shared_ptr<std::atomic<size_t>> count);
+        ~ConnectionSlot();
+        ConnectionSlot(ConnectionSlot&& other) noexcept = default;
+        ConnectionSlot& operator=(ConnectionSlot&& other) noexcept;
+        ConnectionSlot(const ConnectionSlot&) = delete;
+        ConnectionSlot& operator=(const ConnectionSlot&) = delete;
+
+    private:
+        std::shared_ptr<std::atomic<size_t>> count_;
+    };
+
+    /// Takes over a connection whose request asks for a WebSocket upgrade; it keeps the slot for as long
+    /// as the connection is open, so the connection still counts against the cap.
+    using UpgradeHandler =
+        std::function<void(boost::beast::tcp_stream stream, Request request, ConnectionSlot slot)>;
+
+    /// Descriptors kept apart from connections: the standard streams and the log, the store's files,
+    /// the acceptor and the event loop, and one to answer a surplus connection with 503.
+    static constexpr size_t kReservedDescriptors = 32;
+    /// The connection cap the open-file limit allows: the soft limit less kReservedDescriptors (half
+    /// the limit when it is that small).
+    static size_t MaxConnectionsForDescriptorLimit();
 
     HttpServer(boost::asio::io_context& io, const Router& router, Limits limits);
     ~HttpServer();
@@ -53,7 +83,7 @@ public:
     /// The reply to one whole request read within the header limits (body limit, then the router).
     ServerReply Respond(Request request) const;
 
-    /// HTTP connections open now.
+    /// Connections open now, WebSocket ones included.
     size_t OpenConnections() const { return *openConnections_; }
 
 private:
@@ -74,7 +104,7 @@ private:
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer retryTimer_;
     std::chrono::milliseconds retryDelay_{0};
-    std::shared_ptr<size_t> openConnections_ = std::make_shared<size_t>(0);
+    std::shared_ptr<std::atomic<size_t>> openConnections_ = std::make_shared<std::atomic<size_t>>(0);
     RateLimitedWarning acceptFailures_, refusals_;
     size_t failedSinceAccept_ = 0;
     std::map<std::string, UpgradeHandler> upgrades_;

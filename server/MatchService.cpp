@@ -69,9 +69,11 @@ struct Game;
 
 /// One WebSocket peer.
 struct Connection : std::enable_shared_from_this<Connection> {
-    explicit Connection(beast::tcp_stream stream) : ws(std::move(stream)) {}
+    Connection(beast::tcp_stream stream, HttpServer::ConnectionSlot slot)
+        : ws(std::move(stream)), slot(std::move(slot)) {}
 
     websocket::stream<beast::tcp_stream> ws;
+    HttpServer::ConnectionSlot slot;  // counts against the HTTP front's connection cap while open
     beast::flat_buffer buffer;
     std::deque<std::vector<uint8_t>> outbox;
     uint64_t serial = 0;
@@ -168,8 +170,8 @@ struct MatchService::Impl {
 
     // ---- connections ----
 
-    void Accept(beast::tcp_stream stream, HttpServer::Request request) {
-        auto conn = std::make_shared<Connection>(std::move(stream));
+    void Accept(beast::tcp_stream stream, HttpServer::Request request, HttpServer::ConnectionSlot slot) {
+        auto conn = std::make_shared<Connection>(std::move(stream), std::move(slot));
         conn->serial = nextSerial++;
         auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
         timeouts.idle_timeout = std::chrono::seconds(30);
@@ -574,8 +576,9 @@ MatchService::MatchService(boost::asio::io_context& io, Database& db,
 MatchService::~MatchService() = default;
 
 void MatchService::Attach(HttpServer& http, const std::string& path) {
-    http.SetUpgradeHandler(path, [impl = impl_.get()](beast::tcp_stream stream, HttpServer::Request request) {
-        impl->Accept(std::move(stream), std::move(request));
+    http.SetUpgradeHandler(path, [impl = impl_.get()](beast::tcp_stream stream, HttpServer::Request request,
+                                                      HttpServer::ConnectionSlot slot) {
+        impl->Accept(std::move(stream), std::move(request), std::move(slot));
     });
 }
 

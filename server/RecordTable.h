@@ -10,14 +10,19 @@ namespace poemserver {
 
 /// The rows of one record type: a column per field of the record's field list, named by its key and in
 /// its order, the first field the primary key; texts are TEXT, numbers INTEGER. Every value reaches SQL
-/// through a bound parameter.
+/// through a bound parameter. The table's statements are prepared once and kept; each is reset after
+/// every use (thrown out of or not), so none holds a read open or a value bound between calls.
 template <class R>
 class RecordTable {
 public:
     /// Makes the table when the store does not have it yet.
-    RecordTable(Database& db, std::string name) : db_(db), name_(std::move(name)) {
-        db_.Exec(CreateSql(name_).c_str());
-    }
+    RecordTable(Database& db, std::string name)
+        : db_(db),
+          name_(std::move(name)),
+          created_(Create(db_, name_)),
+          select_(db_.Prepare(SelectSql(name_))),
+          upsert_(db_.Prepare(UpsertSql(name_))),
+          insertIfMissing_(db_.Prepare(InsertIfMissingSql(name_))) {}
 
     /// "CREATE TABLE IF NOT EXISTS name (id TEXT PRIMARY KEY, level INTEGER NOT NULL, ...)"
     static std::string CreateSql(const std::string& name) {
@@ -32,7 +37,8 @@ public:
 
     /// The record stored under a key, or nothing.
     std::optional<R> Find(const std::string& key) {
-        auto q = db_.Prepare(SelectSql(name_));
+        Use use{select_};
+        Statement& q = select_;
         q.Bind(1, key);
         if (!q.Step()) return std::nullopt;
         R record;
@@ -41,9 +47,9 @@ public:
         return record;
     }
     /// Stores a record, replacing the row of its key.
-    void Put(const R& record) { Run(UpsertSql(name_), record); }
+    void Put(const R& record) { Run(upsert_, record); }
     /// Stores a record unless its key has a row already.
-    void PutIfMissing(const R& record) { Run(InsertIfMissingSql(name_), record); }
+    void PutIfMissing(const R& record) { Run(insertIfMissing_, record); }
 
     /// "SELECT id, name, lang FROM name WHERE id = ?1"
     static std::string SelectSql(const std::string& name) {
@@ -122,8 +128,17 @@ private:
         R::Fields(Blank(), columns);
         return verb + name + " (" + Columns() + ") VALUES (" + values + ")";
     }
-    void Run(const std::string& sql, const R& record) {
-        auto q = db_.Prepare(sql);
+    static bool Create(Database& db, const std::string& name) {
+        db.Exec(CreateSql(name).c_str());
+        return true;
+    }
+    /// Resets a kept statement when its use ends.
+    struct Use {
+        Statement& q;
+        ~Use() { q.Reset(); }
+    };
+    void Run(Statement& q, const R& record) {
+        Use use{q};
         Binder binder{q};
         R::Fields(record, binder);
         q.Run();
@@ -131,6 +146,8 @@ private:
 
     Database& db_;
     std::string name_;
+    bool created_;  // the table exists before its statements are prepared
+    Statement select_, upsert_, insertIfMissing_;
 };
 
 }  // namespace poemserver

@@ -9,7 +9,7 @@ namespace poemserver {
 std::string ServerOptions::Usage() {
     return "usage: poemserver [--port N (0: any free port)] [--db PATH (default :memory:)] [--host "
            "127.0.0.1] [--content DIR (built tables of the match server)] [--assets-dir DIR (remote "
-           "assets to serve)] [--max-connections N (default 900)]";
+           "assets to serve)] [--max-connections N (default: the open-file limit less 32)]";
 }
 
 std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {

@@ -20,9 +20,11 @@ struct ServerOptions {
 #else
     std::string contentDir;  ///< built tables the match server deals from; empty: no match server
 #endif
-    MatchSettings match;          ///< pairing, robots and timing of the match server
-    std::string assetsDir;        ///< folder of remote assets served under /assets (empty: none)
-    size_t maxConnections = 900;  ///< open HTTP connections at most; more are refused at once
+    MatchSettings match;    ///< pairing, robots and timing of the match server
+    std::string assetsDir;  ///< folder of remote assets served under /assets (empty: none)
+    /// Open connections at most (WebSocket ones included); more are refused at once. 0: what the
+    /// open-file limit allows.
+    size_t maxConnections = 0;
 
     /// Parses --port N, --db PATH, --host ADDR, --content DIR, --assets-dir DIR, --max-connections N; on a
     /// bad argument returns nothing and sets error.

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -14,10 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/websocket.hpp>
 
 #include "support/TempDir.h"
 
@@ -26,6 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 
 /// The stand-in executable in a child process with a lowered open-file limit, its log in a file.
+/// An empty maxConnections leaves the cap to the server.
 class LimitedServer {
 public:
     LimitedServer(rlim_t openFiles, const std::string& maxConnections, const std::filesystem::path& log) {
@@ -42,8 +48,11 @@ public:
             ::close(out[0]);
             ::close(out[1]);
             ::close(err);
-            ::execl(exe.c_str(), exe.c_str(), "--port", "0", "--max-connections", maxConnections.c_str(),
-                    static_cast<char*>(nullptr));
+            if (maxConnections.empty())
+                ::execl(exe.c_str(), exe.c_str(), "--port", "0", static_cast<char*>(nullptr));
+            else
+                ::execl(exe.c_str(), exe.c_str(), "--port", "0", "--max-connections", maxConnections.c_str(),
+                        static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(out[1]);
@@ -61,22 +70,6 @@ public:
     }
 
     int Port() const { return port_; }
-    /// Processor time the child has used so far.
-    std::chrono::milliseconds CpuTime() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-        std::string f;
-        long long utime = 0, stime = 0;
-        for (int i = 3; fields >> f; ++i) {
-            if (i == 14) utime = std::atoll(f.c_str());
-            if (i == 15) {
-                stime = std::atoll(f.c_str());
-                break;
-            }
-        }
-        return std::chrono::milliseconds((utime + stime) * 1000 / ::sysconf(_SC_CLK_TCK));
-    }
 
 private:
     pid_t pid_ = -1;
@@ -136,6 +129,51 @@ std::vector<std::string> LinesWith(const std::filesystem::path& log, const std::
     return lines;
 }
 
+/// Waits until the lines of the log that hold text satisfy done, reading again whenever the child writes
+/// to the log; false when the guard runs out first.
+bool WaitForLog(const std::filesystem::path& log, const std::string& text,
+                const std::function<bool(const std::vector<std::string>&)>& done,
+                std::chrono::milliseconds guard = 20s) {
+    int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0) return false;
+    ::inotify_add_watch(watch, log.c_str(), IN_MODIFY);
+    const auto deadline = std::chrono::steady_clock::now() + guard;
+    bool met = false;
+    while (!(met = done(LinesWith(log, text)))) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{watch, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) > 0) {
+            char events[4096];
+            while (::read(watch, events, sizeof events) > 0) {
+            }
+        }
+    }
+    ::close(watch);
+    return met;
+}
+
+/// The first reply to a request on a new connection that starts with status, trying again while the
+/// server answers otherwise (it notices a closed connection in its own time); the last reply otherwise.
+std::string AskUntil(int port, const std::string& status, std::chrono::milliseconds guard = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + guard;
+    std::string reply;
+    while (reply.rfind(status, 0) != 0 && std::chrono::steady_clock::now() < deadline) {
+        int fd = Connect(port);
+        if (fd < 0) break;
+        reply = Ask(fd);
+        ::close(fd);
+    }
+    return reply;
+}
+
+/// The count a rate-limited warning line reports: "... (N times since the last report)".
+int ReportedCount(const std::string& line) {
+    auto open = line.rfind('(');
+    return open == std::string::npos ? -1 : std::atoi(line.c_str() + open + 1);
+}
+
 class ConnectionLimitTest : public ::testing::Test {
 protected:
     std::filesystem::path log() const { return dir_.Path() / "server.log"; }
@@ -152,16 +190,15 @@ TEST_F(ConnectionLimitTest, OutOfDescriptorsTheServerBacksOffLogsOnceASecondAndR
         ASSERT_GE(fd, 0);
         idle.push_back(fd);
     }
-    const auto cpuBefore = server.CpuTime();
-    std::this_thread::sleep_for(2500ms);
-    const auto cpuUsed = server.CpuTime() - cpuBefore;
-
+    // The second report covers a second or more of failing accepts: backing off from 10 ms to 500 ms makes
+    // at most a handful of tries in it (a loop that spins would make thousands, a line each without the
+    // rate limit).
+    ASSERT_TRUE(WaitForLog(log(), "accept failed", [](const auto& lines) { return lines.size() >= 2; }));
     auto failures = LinesWith(log(), "accept failed");
-    ASSERT_FALSE(failures.empty());
-    EXPECT_LE(failures.size(), 4u) << failures.front();
     EXPECT_NE(failures.front().find("Too many open files"), std::string::npos) << failures.front();
-    EXPECT_NE(failures.back().find("times since the last report"), std::string::npos) << failures.back();
-    EXPECT_LT(cpuUsed, 1000ms) << "the accept loop spins";
+    EXPECT_NE(failures[1].find("times since the last report"), std::string::npos) << failures[1];
+    EXPECT_GE(ReportedCount(failures[1]), 1) << failures[1];
+    EXPECT_LE(ReportedCount(failures[1]), 10) << failures[1];
 
     // Once the idle clients go, the server answers again.
     for (int fd : idle) ::close(fd);
@@ -196,16 +233,61 @@ TEST_F(ConnectionLimitTest, TheSurplusOverTheCapIsRefusedAtOnceAndTheRestAreAnsw
     // A closed connection frees its place for a new one.
     ::close(open.back());
     open.pop_back();
-    std::string reply;
-    for (int attempt = 0; attempt < 50 && reply.rfind("HTTP/1.1 200", 0) != 0; ++attempt) {
-        int fd = Connect(server.Port());
-        ASSERT_GE(fd, 0);
-        reply = Ask(fd);
-        ::close(fd);
-        if (reply.rfind("HTTP/1.1 200", 0) != 0) std::this_thread::sleep_for(20ms);
-    }
+    std::string reply = AskUntil(server.Port(), "HTTP/1.1 200");
     EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
     for (int fd : open) ::close(fd);
+}
+
+TEST_F(ConnectionLimitTest, WithoutACapTheOpenFileLimitSetsOneAndTheSurplusIsRefusedAtOnce) {
+    // 256 open files: idle connections past what the process may open would leave every request unanswered.
+    LimitedServer server(256, "", log());
+    ASSERT_GT(server.Port(), 0);
+    std::vector<int> idle;
+    for (int i = 0; i < 300; ++i) {
+        int fd = Connect(server.Port());
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+    }
+    int fd = Connect(server.Port());
+    ASSERT_GE(fd, 0);
+    std::string reply = Ask(fd, 20s);
+    ::close(fd);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 503", 0), 0u) << reply;
+    auto refusals = LinesWith(log(), "connection refused");
+    ASSERT_FALSE(refusals.empty());
+    EXPECT_NE(refusals.front().find(" 224 connections are open"), std::string::npos)
+        << "256 less the descriptors kept for the store and the log: " << refusals.front();
+    // The connections under the cap are served, the store with them.
+    EXPECT_EQ(Ask(idle.front()).rfind("HTTP/1.1 200", 0), 0u);
+    for (int open : idle) ::close(open);
+    reply = AskUntil(server.Port(), "HTTP/1.1 200");
+    EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
+}
+
+TEST_F(ConnectionLimitTest, MatchConnectionsCountAgainstTheCap) {
+    namespace websocket = boost::beast::websocket;
+    LimitedServer server(256, "4", log());
+    ASSERT_GT(server.Port(), 0);
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<websocket::stream<boost::asio::ip::tcp::socket>>> players;
+    for (int i = 0; i < 4; ++i) {
+        auto ws = std::make_unique<websocket::stream<boost::asio::ip::tcp::socket>>(io);
+        ws->next_layer().connect(
+            {boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.Port())});
+        ws->handshake("127.0.0.1", "/match");
+        players.push_back(std::move(ws));
+    }
+    int fd = Connect(server.Port());
+    ASSERT_GE(fd, 0);
+    std::string reply = Ask(fd);
+    ::close(fd);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 503", 0), 0u) << "four match connections fill a cap of four: " << reply;
+
+    // A match connection that closes frees its place.
+    players.back()->close(websocket::close_code::normal);
+    players.pop_back();
+    reply = AskUntil(server.Port(), "HTTP/1.1 200");
+    EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
 }
 
 }  // namespace

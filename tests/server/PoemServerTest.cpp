@@ -232,7 +232,7 @@ TEST(PoemServerOptions, ParsesPortDbAndHost) {
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->port, 0);
     EXPECT_EQ(defaults->host, "127.0.0.1");
-    EXPECT_EQ(defaults->maxConnections, 900u);
+    EXPECT_EQ(defaults->maxConnections, 0u) << "the cap comes from the open-file limit";
     auto capped = poemserver::ServerOptions::Parse({"--max-connections", "16"}, error);
     ASSERT_TRUE(capped) << error;
     EXPECT_EQ(capped->maxConnections, 16u);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "data/backend/NetItemsInfo.h"
 #include "data/backend/NetLevelInfo.h"
 #include "data/backend/NetMatchPlayInfo.h"
@@ -7,6 +10,8 @@
 #include "data/backend/NetUserInfo.h"
 #include "server/Database.h"
 #include "server/RecordTable.h"
+#include "server/SqliteError.h"
+#include "support/TempDir.h"
 
 namespace poemserver {
 namespace {
@@ -62,6 +67,42 @@ TEST(RecordTableTest, StoresReplacesAndKeepsRecords) {
     items.Put(NetItemsInfo("x'); DROP TABLE items; --", 1, 1, 1));
     EXPECT_TRUE(items.Find("x'); DROP TABLE items; --"));
     EXPECT_TRUE(items.Find("u1"));
+}
+
+// The statements are kept between calls: a write that fails, or a write by another connection to the same
+// file, leaves every later call working on what is stored now.
+TEST(RecordTableTest, AFailedWriteLeavesTheTableWorking) {
+    Database db(":memory:");
+    RecordTable<NetItemsInfo> items(db, "items");
+    db.Exec(
+        "CREATE TRIGGER no_negative BEFORE INSERT ON items WHEN NEW.item_power < 0 "
+        "BEGIN SELECT RAISE(ABORT, 'negative power'); END");
+    items.Put(NetItemsInfo("u1", 5, 1, 1));
+    EXPECT_THROW(items.Put(NetItemsInfo("u2", -1, 1, 1)), SqliteError);
+    EXPECT_THROW(items.PutIfMissing(NetItemsInfo("u3", -1, 1, 1)), SqliteError);
+    items.Put(NetItemsInfo("u2", 6, 1, 1));
+    items.PutIfMissing(NetItemsInfo("u3", 7, 1, 1));
+    ASSERT_TRUE(items.Find("u2"));
+    EXPECT_EQ(items.Find("u2")->item_power, 6);
+    ASSERT_TRUE(items.Find("u3"));
+    EXPECT_EQ(items.Find("u3")->item_power, 7);
+    EXPECT_EQ(items.Find("u1")->item_power, 5);
+}
+
+TEST(RecordTableTest, EachCallSeesWhatAnotherConnectionStored) {
+    TempDir dir("records");
+    const std::string path = (dir.Path() / "store.db").string();
+    Database reading(path), writing(path);
+    RecordTable<NetItemsInfo> readItems(reading, "items"), writeItems(writing, "items");
+    EXPECT_FALSE(readItems.Find("u1"));
+    writeItems.Put(NetItemsInfo("u1", 30, 3, 3));
+    ASSERT_TRUE(readItems.Find("u1"));
+    EXPECT_EQ(readItems.Find("u1")->item_power, 30);
+    writeItems.Put(NetItemsInfo("u1", 29, 3, 3));
+    EXPECT_EQ(readItems.Find("u1")->item_power, 29);
+    // No read stays open between calls: the writer can fold the whole log back into the file.
+    writing.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
 }
 
 }  // namespace

@@ -17,24 +17,33 @@ bool Contains(const std::vector<int>& list, int v) {
 
 }  // namespace
 
-std::unique_ptr<PoemWrapper> PoemData::GetPoemWrapper(int poemId) const {
+const std::shared_ptr<const PoemWrapper>* PoemData::Cut(int poemId) const {
     auto poem = PoemConfigTable::Inst()->Get(poemId);
     if (!poem) {
+        cuts_.erase(poemId);
         eng::Log::Error("Poem {0} is not in the poem table", poemId);
         return nullptr;
     }
-    return std::make_unique<PoemWrapper>(poem);
+    auto& cut = cuts_[poemId];
+    if (!cut || cut->poem != poem) cut = std::make_shared<const PoemWrapper>(std::move(poem));
+    return &cut;
+}
+
+std::shared_ptr<const PoemWrapper> PoemData::GetPoemWrapper(int poemId) const {
+    const auto* cut = Cut(poemId);
+    return cut ? *cut : nullptr;
 }
 
 std::string PoemData::GetSingleLine(int poemSign) const {
-    auto wrapper = GetPoemWrapper(poemSign / 1000);
-    if (!wrapper) return {};
+    const auto* cut = Cut(poemSign / 1000);
+    if (!cut) return {};
+    const auto& lines = (*cut)->singleLineList;
     int index = poemSign % 1000;
-    if (index < 0 || index >= static_cast<int>(wrapper->singleLineList.size())) {
+    if (index < 0 || index >= static_cast<int>(lines.size())) {
         eng::Log::Error("Poem sign {0} names no single line", poemSign);
         return {};
     }
-    return wrapper->singleLineList[index];
+    return lines[index];
 }
 
 std::vector<int> PoemData::NeighbourLengths(int length) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/model/PoemWrapper.h"
@@ -12,8 +13,10 @@ public:
     /// The rank total at which the level window covers the whole level list.
     static constexpr int TOTAL_SCORE = 1000000;
 
-    /// The poem cut anew, or nullptr (with an error log) when the table has no such poem.
-    std::unique_ptr<PoemWrapper> GetPoemWrapper(int poemId) const;
+    /// The poem cut into lines, or nullptr (with an error log) when the table has no such poem. Each poem
+    /// is cut once, on first use, and the cut serves every later question while the table holds the
+    /// same row (a table loaded anew is cut anew).
+    std::shared_ptr<const PoemWrapper> GetPoemWrapper(int poemId) const;
     /// The text of a sign; empty (with an error log) when the poem or the index does not exist.
     std::string GetSingleLine(int poemSign) const;
     /// The answer's sign and up to three distractors, shuffled. The list is reused by the next call.
@@ -37,5 +40,10 @@ public:
     std::vector<int> selectionList;
 
 private:
+    /// The kept cut of a poem (made now when there is none or its row changed), or nullptr with an
+    /// error log.
+    const std::shared_ptr<const PoemWrapper>* Cut(int poemId) const;
     void SampleChoices(const std::vector<const std::vector<int>*>& candidates, size_t total);
+    /// The poems cut so far, by id.
+    mutable std::unordered_map<int, std::shared_ptr<const PoemWrapper>> cuts_;
 };

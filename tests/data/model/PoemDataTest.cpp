@@ -11,6 +11,7 @@
 #include "data/config/LevelConfigTable.h"
 #include "data/config/PoemConfigTable.h"
 #include "data/model/PoemData.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "framework/core/VeyUtils.h"
 
@@ -230,6 +231,31 @@ TEST_F(PoemDataTest, RandomLineSkipsShortLinesAndFailsSoundlyWithoutOne) {
     EXPECT_FALSE(data.GetPoemWrapper(2)->GetRandomLine(line, index));
     EXPECT_EQ(index, -1);
     EXPECT_TRUE(line.empty());
+}
+
+TEST_F(PoemDataTest, APoemIsCutOnceWhileTheTableHoldsItsRow) {
+    Write("PoemConfig",
+          Poems({{12, "题", "作者", "一二三四五，六七八九十。甲乙丙丁戊，己庚辛壬癸。", "5|5|5|5"}}));
+    ASSERT_TRUE(Load(PoemConfigTable::Inst()));
+    auto first = data.GetPoemWrapper(12);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(data.GetPoemWrapper(12).get(), first.get()) << "every question of a poem shares its cut";
+    EXPECT_EQ(data.GetSingleLine(12002), "甲乙丙丁戊");
+
+    // A table loaded anew is cut anew: other text under the same id, and a poem it no longer holds.
+    eng::GameObject::Destroy(PoemConfigTable::Inst()->gameObject());
+    Write("PoemConfig", Poems({{12, "题", "作者", "子丑寅卯辰，巳午未申酉。", "5|5"}}));
+    ASSERT_TRUE(Load(PoemConfigTable::Inst()));
+    EXPECT_EQ(data.GetSingleLine(12001), "巳午未申酉");
+    EXPECT_EQ(data.GetPoemWrapper(12)->singleLineList.size(), 2u);
+    EXPECT_EQ(first->singleLineList.at(2), "甲乙丙丁戊") << "a cut already handed out stays whole";
+    eng::GameObject::Destroy(PoemConfigTable::Inst()->gameObject());
+    Write("PoemConfig", Poems({{13, "题", "作者", "子丑寅卯辰，巳午未申酉。", "5|5"}}));
+    ASSERT_TRUE(Load(PoemConfigTable::Inst()));
+    log.Clear();
+    EXPECT_EQ(data.GetPoemWrapper(12), nullptr);
+    EXPECT_EQ(data.GetSingleLine(12001), "");
+    EXPECT_EQ(log.Lines(eng::LogLevel::Error).size(), 2u);
 }
 
 }  // namespace
