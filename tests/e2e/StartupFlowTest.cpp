@@ -332,9 +332,11 @@ TEST_F(StartupFlowTest, WhatWasSpentAndWhatAMatchRecordedIsReadBackByTheNextStar
     ASSERT_TRUE(Press(Main()->R_RankPlay_CommonButton->gameObject()));
     auto* rank = RankQuestion();
     ASSERT_NE(rank, nullptr);
-    auto swapped = RankGame::Inst->poemWrapper;
+    // The refresh is spent and the question drawn anew on the press itself (the draw may give the same
+    // poem again, so the question is not told apart by its poem).
+    const int refreshes = GameModels::Inst()->itemsData->GetItemAmount(ItemId::REFRESH);
     ASSERT_TRUE(Press(rank->R_Refresh_Button->gameObject()));
-    PumpUntil(engine(), [&] { return rank->R_Poem_PoemComp->data != swapped; });
+    ASSERT_EQ(GameModels::Inst()->itemsData->GetItemAmount(ItemId::REFRESH), refreshes - 1);
     rank = RankQuestion();
     ASSERT_NE(rank, nullptr);
     ASSERT_TRUE(Answer(rank->R_Poem_PoemComp.Get(), false));
@@ -348,14 +350,17 @@ TEST_F(StartupFlowTest, WhatWasSpentAndWhatAMatchRecordedIsReadBackByTheNextStar
     RunFor(0.5);
 
     // A match paid with energy, played to its result.
-    ASSERT_GT(PlayMatchAllRight(), 0);
+    const int questions = PlayMatchAllRight();
+    ASSERT_GT(questions, 0);
     const SavedState played = SavedState::Now();
     EXPECT_EQ(played.power, fresh.power - 5 - MatchGame::MatchCost());
     EXPECT_EQ(played.refresh, fresh.refresh - 1);
     EXPECT_EQ(played.life, fresh.life - 1);
     EXPECT_EQ(played.rankLost, 1);
-    EXPECT_GT(played.matchPlayed, 0);
-    EXPECT_NE(played.matchRating, fresh.matchRating);
+    // The match's answers are counted into the record (its rating may stay where it was: a quick robot
+    // can win, and a rating of 0 goes no lower).
+    EXPECT_EQ(played.matchPlayed, fresh.matchPlayed + questions);
+    EXPECT_EQ(played.matchRight, fresh.matchRight + questions);
 
     // The next start on this device reads all of it back from its own saves.
     Start(device.Path());
