@@ -222,7 +222,7 @@ void MatchGame::ExitGame() {
     UIManager::ClosePanel(UIEnums::UIReadyPanel, 1);
     UIManager::ClosePanel(UIEnums::UIMatchPlayPanel, 1);
     UIManager::ClosePanel(UIEnums::UIMatchPlayEndPanel, 1);
-    eng::GameObject::Destroy(&GetGameObject());
+    if (MatchGame* live = Inst()) eng::GameObject::Destroy(&live->GetGameObject());
     SetMusic(EnBGAudioVolumnType::Normal);
 }
 

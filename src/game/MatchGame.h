@@ -55,8 +55,9 @@ public:
     static void OnServerUpdateGame(const GCUpdateGame& msg);
     static void OnServerGameEnd(const GCEndGame& msg);
     static void OnGameEnd(const std::array<MatchGamePlayerScore, 2>& scores);
-    /// Leaves match mode: ends the connection, closes the match screens, destroys the controller.
-    void ExitGame();
+    /// Leaves match mode: ends the connection, closes the match screens, destroys the controller when one
+    /// lives and sets the music back; it needs no live controller, so every match screen can always leave.
+    static void ExitGame();
 
     /// The local player's current question, or nullptr past the last one.
     const PoemLineRecord* GetCurrentLevelId() const;

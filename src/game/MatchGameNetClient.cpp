@@ -156,7 +156,7 @@ void MatchGameNetClient::OnNetworkError() {
     if (!networkErrorConfirm) {
         networkErrorConfirm = std::make_shared<std::function<void()>>([] {
             GameModels::Inst()->itemsData->IncreaseItem(ItemId::POWER, MatchGame::MatchCost());
-            if (MatchGame* live = MatchGame::Inst()) live->ExitGame();
+            MatchGame::ExitGame();
         });
     }
     auto data = std::make_shared<UIMessagePanelData>();

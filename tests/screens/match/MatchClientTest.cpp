@@ -15,12 +15,16 @@
 #include "data/backend/ProtoData.h"
 #include "data/backend/ProtoId.h"
 #include "data/config/Utils.h"
+#include "engine/ui/UiAutomation.h"
 #include "framework/core/EventID.h"
 #include "framework/core/VeyEventManager.h"
+#include "framework/services/AudioController.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/match/MatchFixture.h"
 #include "screens/match/UIMatchEndPanel.h"
+#include "screens/match/UIMatchPlayPanel.h"
 #include "screens/match/UIReadyPanel.h"
+#include "screens/store/UILowPropertyMsgPanel.h"
 #include "support/ScriptedWebSocketServer.h"
 
 namespace {
@@ -117,6 +121,39 @@ protected:
                                    Start(Uid(), "other", questions).poem_data.value());
         Frames(2);
         return MatchGame::Inst();
+    }
+
+    /// Matching, then a game of five questions dealt and ended by the server, up to the result screen.
+    UIMatchEndPanel* AtTheResult() {
+        MatchGame::BeginGame();
+        if (!PumpReal([&] { return quiet.Heard().size() == 1; })) return nullptr;
+        quiet.Say(ProtoId::PROTO_GCSTARTGAME, Start(Uid(), "other"));
+        if (!PumpReal([&] { return MatchGame::Inst() && MatchGame::Inst()->isGameBegin; })) return nullptr;
+        GCEndGame e;
+        e.game_id = "g1";
+        e.player1_id = Uid();
+        e.player2_id = "other";
+        e.player1_new_level = e.player2_new_level = 1;
+        quiet.Say(ProtoId::PROTO_GCENDGAME, e);
+        if (!PumpReal([&] { return End() != nullptr; })) return nullptr;
+        PumpLoaded();
+        Frames(2);
+        return End();
+    }
+    UIMatchEndPanel* End() { return Panel<UIMatchEndPanel>(UIEnums::UIMatchPlayEndPanel); }
+    UILowPropertyMsgPanel* Lacking() { return Panel<UILowPropertyMsgPanel>(UIEnums::UILowPropertyMsgPanel); }
+    /// Clicks an object through the input queue and lets the screens answer (opening and closing fades
+    /// included).
+    bool Press(eng::GameObject* obj) {
+        bool landed = eng::UiAutomation::Click(obj);
+        Frames(2);
+        PumpLoaded();
+        RunFor(0.5);
+        return landed;
+    }
+    float Music() {
+        auto* audio = AudioController::GetInstance();
+        return audio && audio->bgAudioSource ? audio->bgAudioSource->Volume() : -1;
     }
 
     QuietServer quiet;
@@ -325,6 +362,33 @@ TEST_F(MatchClientTest, TheCountdownCountsToZeroAndStays) {
     EXPECT_EQ(ready->R_Countdown_Text->text, "0");
     RunFor(3);
     EXPECT_EQ(ready->R_Countdown_Text->text, "0");
+}
+
+TEST_F(MatchClientTest, TheResultScreenLeadsOutAfterTheItemLackingDialogWasClosed) {
+    float normal = Music();
+    ASSERT_GE(normal, 0);
+    UIMatchEndPanel* end = AtTheResult();
+    ASSERT_NE(end, nullptr);
+    ASSERT_NE(Panel<UIMatchPlayPanel>(UIEnums::UIMatchPlayPanel), nullptr);
+    ASSERT_NE(Music(), normal) << "the music plays at its match level";
+    GameModels::Inst()->itemsData->itemDict[ItemId::POWER] = MatchGame::MatchCost() - 6;
+
+    // Play again without the energy for it, twice, closing the dialog with its cross each time.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Press(end->R_Continue_CommonButton->gameObject())) << round;
+        ASSERT_NE(Lacking(), nullptr) << round;
+        ASSERT_TRUE(Press(Lacking()->R_Close_Button->gameObject())) << round;
+        ASSERT_EQ(Lacking(), nullptr) << round;
+        ASSERT_EQ(End(), end) << round;
+    }
+    ASSERT_TRUE(Press(end->R_Quit_CommonButton->gameObject()));
+    RunFor(0.5);
+    EXPECT_EQ(End(), nullptr) << "the result screen leads out";
+    EXPECT_EQ(Panel<UIMatchPlayPanel>(UIEnums::UIMatchPlayPanel), nullptr);
+    EXPECT_EQ(MatchGameNetClient::Inst()->Socket(), nullptr) << "the match connection is let go";
+    EXPECT_EQ(MatchGame::Inst(), nullptr);
+    EXPECT_EQ(Music(), normal) << "the music is back at its normal level";
+    EXPECT_EQ(Power(), MatchGame::MatchCost() - 6) << "nothing was paid";
 }
 
 TEST_F(MatchClientTest, LackingEnergyOpensTheItemLackingDialog) {
