@@ -70,8 +70,9 @@ int MatchGame::MatchCost() {
 
 void MatchGame::BeginGame() {
     if (auto* live = Inst()) eng::GameObject::Destroy(&live->GetGameObject());
-    if (GameModels::Inst()->itemsData->UseItem(ItemId::POWER, MatchCost()))
-        _ToMatching();
+    int cost = MatchCost();
+    if (GameModels::Inst()->itemsData->UseItem(ItemId::POWER, cost))
+        _ToMatching(cost);
     else
         OnItemLacking(ItemId::POWER, 10023);
 }
@@ -80,10 +81,11 @@ void MatchGame::OnItemLacking(int itemId, int msgLanId) {
     ItemLackingDialog::Open(itemId, msgLanId, [] { _ToMatching(); });
 }
 
-void MatchGame::_ToMatching() {
+void MatchGame::_ToMatching(int paid) {
     UIManager::ClosePanel(UIEnums::UIMatchPlayPanel, 1);
     UIManager::ClosePanel(UIEnums::UIMatchPlayEndPanel, 1);
     _inst = CreateGame<MatchGame>();
+    _inst->paidCost = paid;
     auto ready = std::make_shared<UIReadyPanelData>();
     ready->lanId = 10024;
     ready->time = 8;

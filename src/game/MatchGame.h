@@ -32,11 +32,14 @@ public:
     bool IsGameEnd = false;
     std::array<MatchGamePlayerScore, 2> scoresData;  ///< the local player first
     int32_t beforeGameLevel = 0;
+    /// The energy paid to enter this match (0 when a rewarded video paid for it): what a failure refunds.
+    int32_t paidCost = 0;
 
     /// The main screen's match button and the result screen's play-again button.
     static void BeginGame();
     static void OnItemLacking(int itemId, int msgLanId);
-    static void _ToMatching();
+    /// Opens the countdown with a new controller and starts matching; paid is the energy it cost.
+    static void _ToMatching(int paid = 0);
     static void SendMatchGame();
 
     /// The server dealt a game; players come local first.

@@ -154,15 +154,16 @@ void MatchGameNetClient::OnNetworkError() {
     if (!game || game->IsGameEnd) return;
     Close();
     if (!networkErrorConfirm) {
-        networkErrorConfirm = std::make_shared<std::function<void()>>([] {
-            GameModels::Inst()->itemsData->IncreaseItem(ItemId::POWER, MatchGame::MatchCost());
+        networkErrorConfirm = std::make_shared<std::function<void(int)>>([](int refund) {
+            if (refund > 0) GameModels::Inst()->itemsData->IncreaseItem(ItemId::POWER, refund);
             MatchGame::ExitGame();
         });
     }
     auto data = std::make_shared<UIMessagePanelData>();
     data->msg = Utils::GetLanguage(10049);
     data->confirmText = Utils::GetLanguage(10050);
-    data->confirmCallback = [confirm = networkErrorConfirm] { (*confirm)(); };
+    // The refund is what this match cost: nothing when a rewarded video paid for it.
+    data->confirmCallback = [confirm = networkErrorConfirm, refund = game->paidCost] { (*confirm)(refund); };
     UIManager::OpenPanel(UIEnums::UIMessagePanel, 1, data);
     const AppConfig* config = AppConfig::Inst();
     VeyAnalyst::Inst()->TrackEvent("MatchGameNetworkError_" + (config ? config->Lang : std::string()));

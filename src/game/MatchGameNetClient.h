@@ -44,6 +44,6 @@ private:
     std::unique_ptr<eng::WebSocket> webSocket;
     float ticker = 0;
     bool _isMatching = false;
-    /// The network-error dialog's confirm action, made once and reused.
-    std::shared_ptr<std::function<void()>> networkErrorConfirm;
+    /// The network-error dialog's confirm action (given the refund), made once and reused.
+    std::shared_ptr<std::function<void(int refund)>> networkErrorConfirm;
 };

@@ -25,6 +25,7 @@
 #include "screens/match/UIMatchPlayPanel.h"
 #include "screens/match/UIReadyPanel.h"
 #include "screens/store/UILowPropertyMsgPanel.h"
+#include "support/ScriptedAd.h"
 #include "support/ScriptedWebSocketServer.h"
 
 namespace {
@@ -237,6 +238,37 @@ TEST_F(MatchClientTest, AnErrorDuringMatchingOffersTheRefund) {
     quiet.Cut();
     ASSERT_TRUE(PumpReal([&] { return Box() != nullptr; }));
     EXPECT_EQ(Box()->uiData->msg, Utils::GetLanguage(10049));
+}
+
+/// The refund gives back what entering the match cost: the energy when paid, nothing after a video.
+TEST_F(MatchClientTest, TheRefundIsWhatTheMatchCost) {
+    ScriptedAd* ad = ScriptedAd::Install();
+    for (bool byVideo : {false, true}) {
+        SCOPED_TRACE(byVideo ? "by video" : "paid");
+        QuietServer server;
+        BaseGame::MatchServerUrl = server.Url();
+        int held = byVideo ? MatchGame::MatchCost() - 6 : MatchGame::MatchCost() + 4;
+        GameModels::Inst()->itemsData->itemDict[ItemId::POWER] = held;
+        MatchGame::BeginGame();
+        if (byVideo) {
+            ASSERT_TRUE(PumpLoaded());
+            Frames(1);
+            ASSERT_NE(Lacking(), nullptr);
+            ASSERT_TRUE(Press(Lacking()->R_GetFree_CommonButton->gameObject()));
+            ASSERT_EQ(ad->pending.size(), 1u);
+            ad->Finish(true);
+        }
+        ASSERT_TRUE(PumpReal([&] { return server.Heard().size() == 1; }));
+        EXPECT_EQ(Power(), byVideo ? held : held - MatchGame::MatchCost());
+        server.Cut();
+        ASSERT_TRUE(PumpReal([&] { return Box() != nullptr; }));
+        PumpLoaded();
+        Frames(1);
+        ASSERT_TRUE(Press(Box()->R_Confirm_CommonButton->gameObject()));
+        EXPECT_EQ(Power(), held) << "back to what was held before the match";
+        EXPECT_EQ(Box(), nullptr);
+        EXPECT_EQ(MatchGame::Inst(), nullptr);
+    }
 }
 
 TEST_F(MatchClientTest, CloseWithoutAConnectionOnlyDisarms) {
