@@ -51,6 +51,11 @@ std::vector<int32_t> ResultsOf(int32_t bitmap, size_t count) {
     return out;
 }
 
+/// A question count or index from a message, bounded to 0..count (count: past the last question).
+int Bounded(int32_t received, size_t count) {
+    return static_cast<int>(std::clamp<int64_t>(received, 0, static_cast<int64_t>(count)));
+}
+
 std::string Verdicts(const std::vector<int32_t>& results) {
     std::string s;
     for (int32_t r : results) s += r == 2 ? " 错" : " 对";
@@ -172,11 +177,15 @@ void MatchGame::OnServerUpdateGame(const GCUpdateGame& msg) {
     if (!game || msg.game_id.value_or("") != game->gameId) return;
     const std::string id = msg.game_id.value_or("");
     const std::string p1 = msg.player1_id.value_or(""), p2 = msg.player2_id.value_or("");
-    for (int i = 0; i < msg.player1_next_opt_index; ++i)
+    // The server's counts are bounded by the questions dealt: a larger one cannot stall the frame.
+    const size_t count = game->poem_data.size();
+    const int next1 = Bounded(msg.player1_next_opt_index, count);
+    const int next2 = Bounded(msg.player2_next_opt_index, count);
+    for (int i = 0; i < next1; ++i)
         UpdatePoemResult(id, p1, i, (msg.player1_opt_bitmap >> (i % 32)) & 1 ? 2 : 1, 0);
-    for (int i = 0; i < msg.player2_next_opt_index; ++i)
+    for (int i = 0; i < next2; ++i)
         UpdatePoemResult(id, p2, i, (msg.player2_opt_bitmap >> (i % 32)) & 1 ? 2 : 1, 0);
-    int serverIndex = p1 == OwnUid() ? msg.player1_next_opt_index : msg.player2_next_opt_index;
+    int serverIndex = p1 == OwnUid() ? next1 : next2;
     eng::Log::Error("Inst levelIndex: {0}, serverIndex: {1}", game->levelIndex, serverIndex);
     if (game->levelIndex < serverIndex) {
         game->levelIndex = serverIndex;

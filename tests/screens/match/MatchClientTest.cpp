@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <limits>
 #include <mutex>
 
 #include <boost/beast/core/flat_buffer.hpp>
@@ -268,6 +269,43 @@ TEST_F(MatchClientTest, TheRefundIsWhatTheMatchCost) {
         EXPECT_EQ(Power(), held) << "back to what was held before the match";
         EXPECT_EQ(Box(), nullptr);
         EXPECT_EQ(MatchGame::Inst(), nullptr);
+    }
+}
+
+/// Counts of answered questions from the server are bounded by the questions dealt, whatever they say.
+TEST_F(MatchClientTest, HostileUpdateIndicesAreBoundedByTheQuestionsDealt) {
+    struct Case {
+        int32_t own, other;
+        int levelIndex;
+        std::vector<int> ownResults, otherResults;
+    };
+    const int32_t max = std::numeric_limits<int32_t>::max(), min = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {max, max, 5, {1, 2, 1, 1, 1}, {2, 2, 2, 2, 2}},
+        {7, 100000000, 5, {1, 2, 1, 1, 1}, {2, 2, 2, 2, 2}},
+        {-3, min, 0, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+        {2, 6, 2, {1, 2, 0, 0, 0}, {2, 2, 2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.own) + " / " + std::to_string(c.other));
+        MatchGame* game = Started();
+        GCUpdateGame u;
+        u.game_id = "g1";
+        u.player1_id = Uid();
+        u.player1_next_opt_index = c.own;
+        u.player1_opt_bitmap = 2;
+        u.player2_id = "other";
+        u.player2_next_opt_index = c.other;
+        u.player2_opt_bitmap = -1;
+        MatchGame::OnServerUpdateGame(u);
+        EXPECT_EQ(game->levelIndex, c.levelIndex);
+        EXPECT_EQ(game->GetResultArray(Uid()), c.ownResults);
+        EXPECT_EQ(game->GetResultArray("other"), c.otherResults);
+        if (c.levelIndex == 5) {
+            EXPECT_EQ(game->GetCurrentLevelId(), nullptr);
+        }
+        MatchGame::ExitGame();
+        Frames(2);
     }
 }
 
