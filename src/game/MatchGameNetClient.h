@@ -36,6 +36,9 @@ private:
     void Close();
     void OnConnected();
     void OnMessage(const std::string& msgJsonStr);
+    /// Reads the message of an envelope (throws when it cannot be read) and returns how the controller
+    /// handles it, or nothing when it needs no handling.
+    static std::function<void()> Decode(const class ProtoData& envelope);
     void OnNetworkError();
     bool IsConnected() const;
     void SetInMatching(bool value);

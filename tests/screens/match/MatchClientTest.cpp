@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <limits>
 #include <mutex>
+#include <stdexcept>
 
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
@@ -20,6 +21,7 @@
 #include "framework/core/EventID.h"
 #include "framework/core/VeyEventManager.h"
 #include "framework/services/AudioController.h"
+#include "framework/services/VeyAnalyst.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/match/MatchFixture.h"
 #include "screens/match/UIMatchEndPanel.h"
@@ -307,6 +309,31 @@ TEST_F(MatchClientTest, HostileUpdateIndicesAreBoundedByTheQuestionsDealt) {
         MatchGame::ExitGame();
         Frames(2);
     }
+}
+
+/// An analytics service that fails when a match game starts.
+class FailingAnalyst : public VeyAnalyst {
+public:
+    static void Install() {
+        auto* obj = eng::GameObject::New("VeyAnalyst");
+        eng::GameObject::DontDestroyOnLoad(obj);
+        _inst = obj->AddComponent<FailingAnalyst>();
+    }
+    void TrackEvent(const std::string& name) override {
+        if (name.rfind("MatchGameStart_", 0) == 0) throw std::runtime_error("analytics unavailable");
+    }
+};
+
+TEST_F(MatchClientTest, AFaultOfTheControllerIsLoggedAsItselfNotAsAnUnreadableMessage) {
+    FailingAnalyst::Install();
+    Matching();
+    quiet.Say(ProtoId::PROTO_GCSTARTGAME, Start(Uid(), "other"));
+    ASSERT_TRUE(PumpReal([&] { return log.Contains("收到服务器消息 GCStartGame 开始游戏"); }));
+    Frames(2);
+    EXPECT_TRUE(
+        log.Contains(eng::LogLevel::Error, "Handling server message 2002 failed: analytics unavailable"));
+    EXPECT_FALSE(log.Contains("反序列化失败"));
+    EXPECT_TRUE(MatchGameNetClient::Inst()->Socket()->IsOpen());
 }
 
 TEST_F(MatchClientTest, CloseWithoutAConnectionOnlyDisarms) {
