@@ -47,7 +47,7 @@ void SetMusic(EnBGAudioVolumnType type) {
 /// The results over every question of the game from a wrong-answer bitmap.
 std::vector<int32_t> ResultsOf(int32_t bitmap, size_t count) {
     std::vector<int32_t> out(count);
-    for (size_t i = 0; i < count; ++i) out[i] = (bitmap >> (i % 32)) & 1 ? 2 : 1;
+    for (size_t i = 0; i < count; ++i) out[i] = MatchGame::ResultOf(bitmap, i);
     return out;
 }
 
@@ -66,6 +66,10 @@ std::string Verdicts(const std::vector<int32_t>& results) {
 
 int MatchGamePlayerScore::GetCorrectCount() const {
     return static_cast<int>(std::count(result.begin(), result.end(), 1));
+}
+
+int32_t MatchGame::ResultOf(int32_t bitmap, size_t index) {
+    return (static_cast<uint32_t>(bitmap) >> (index % 32)) & 1u ? 2 : 1;
 }
 
 int MatchGame::MatchCost() {
@@ -181,10 +185,8 @@ void MatchGame::OnServerUpdateGame(const GCUpdateGame& msg) {
     const size_t count = game->poem_data.size();
     const int next1 = Bounded(msg.player1_next_opt_index, count);
     const int next2 = Bounded(msg.player2_next_opt_index, count);
-    for (int i = 0; i < next1; ++i)
-        UpdatePoemResult(id, p1, i, (msg.player1_opt_bitmap >> (i % 32)) & 1 ? 2 : 1, 0);
-    for (int i = 0; i < next2; ++i)
-        UpdatePoemResult(id, p2, i, (msg.player2_opt_bitmap >> (i % 32)) & 1 ? 2 : 1, 0);
+    for (int i = 0; i < next1; ++i) UpdatePoemResult(id, p1, i, ResultOf(msg.player1_opt_bitmap, i), 0);
+    for (int i = 0; i < next2; ++i) UpdatePoemResult(id, p2, i, ResultOf(msg.player2_opt_bitmap, i), 0);
     int serverIndex = p1 == OwnUid() ? next1 : next2;
     eng::Log::Error("Inst levelIndex: {0}, serverIndex: {1}", game->levelIndex, serverIndex);
     if (game->levelIndex < serverIndex) {

@@ -75,6 +75,8 @@ public:
 
     /// The energy a match costs (game mode 1002); 0 when the table lacks the row.
     static int MatchCost();
+    /// The result code of question index in a server bitmap: 2 (wrong) when bit index mod 32 is set, else 1.
+    static int32_t ResultOf(int32_t bitmap, size_t index);
 
 private:
     static inline eng::Ref<MatchGame> _inst;

@@ -311,6 +311,39 @@ TEST_F(MatchClientTest, HostileUpdateIndicesAreBoundedByTheQuestionsDealt) {
     }
 }
 
+/// The update's answers and the end's results read a bitmap the same way, past 32 questions too.
+TEST_F(MatchClientTest, UpdatesAndTheEndReadABitmapAlike) {
+    struct Case {
+        int32_t bitmap;
+        int questions;
+    };
+    for (const Case c : {Case{0, 5}, Case{5, 5}, Case{0b10110, 5}, Case{-1, 3}, Case{1 | (1 << 31), 34}}) {
+        SCOPED_TRACE(std::to_string(c.bitmap));
+        MatchGame* game = Started(c.questions);
+        GCUpdateGame u;
+        u.game_id = "g1";
+        u.player1_id = Uid();
+        u.player2_id = "other";
+        u.player2_next_opt_index = c.questions;
+        u.player2_opt_bitmap = c.bitmap;
+        MatchGame::OnServerUpdateGame(u);
+        GCEndGame e;
+        e.game_id = "g1";
+        e.player1_id = Uid();
+        e.player2_id = "other";
+        e.player2_opt_bitmap = c.bitmap;
+        MatchGame::OnServerGameEnd(e);
+        std::vector<int32_t> updated;
+        for (int r : game->GetResultArray("other")) updated.push_back(r);
+        EXPECT_EQ(updated, game->scoresData[1].result);
+        ASSERT_EQ(updated.size(), static_cast<size_t>(c.questions));
+        for (int i = 0; i < c.questions; ++i)
+            EXPECT_EQ(updated[i], (static_cast<uint32_t>(c.bitmap) >> (i % 32)) & 1u ? 2 : 1) << i;
+        MatchGame::ExitGame();
+        Frames(2);
+    }
+}
+
 /// An analytics service that fails when a match game starts.
 class FailingAnalyst : public VeyAnalyst {
 public:
