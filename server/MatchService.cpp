@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <unordered_map>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -43,10 +44,10 @@ constexpr size_t kMaxNameBytes = 64;
 constexpr int32_t kMaxRating = 100000;
 constexpr int32_t kMaxLevel = 10000;
 constexpr double kPairTick = 0.5;
-
-double SecondsSince(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
+constexpr double kStoreRetryGrowth = 8;    // the wait between tries doubles up to this many times the first
+constexpr int kLoggedRefusals = 5;         // refusals of one connection that get a log line each
+constexpr size_t kLoggedPrefixBytes = 32;  // of a refused message's payload
+constexpr size_t kLoggedReasonBytes = 160;
 
 Clock::duration Seconds(double s) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, s)));
@@ -84,6 +85,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
     bool writing = false;  // a reply is on its way out
     bool closed = false;
     int bad = 0;
+    uint64_t ticket = 0;  // its place in the queue while waiting
 };
 
 /// One side of a game.
@@ -137,19 +139,43 @@ struct MatchRating {
     }
 };
 
-/// A player in the queue.
+/// A player in the queue, with the standing read from the store when it arrived.
 struct Waiter {
     std::shared_ptr<Connection> conn;
     Clock::time_point since;
+    int32_t level = 1;
+    int32_t rating = 0;
 };
+
+/// At most a short, printable prefix of a payload for a log line.
+std::string Prefix(std::string_view bytes) {
+    std::string out;
+    for (unsigned char c : bytes.substr(0, kLoggedPrefixBytes)) {
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (bytes.size() > kLoggedPrefixBytes) out += "...";
+    return out;
+}
 
 }  // namespace
 
 struct MatchService::Impl {
     Impl(asio::io_context& io, Database& db, std::shared_ptr<const MatchQuestions> questions, MatchSettings s)
-        : io(io), db(db), questions(std::move(questions)), settings(s), pairTimer(io) {
-        rng.seed(s.seed ? s.seed : std::random_device{}());
+        : io(io),
+          db(db),
+          questions(std::move(questions)),
+          settings(std::move(s)),
+          pairTimer(io),
+          storeTimer(io) {
+        rng.seed(settings.seed ? settings.seed : std::random_device{}());
         settings.questionCount = std::clamp(settings.questionCount, 1, 32);
+        if (!settings.clock) settings.clock = [] { return Clock::now(); };
     }
 
     asio::io_context& io;
@@ -160,13 +186,40 @@ struct MatchService::Impl {
     std::mt19937 rng;
     asio::steady_timer pairTimer;
     bool pairTimerArmed = false;
-    std::list<Waiter> waiting;
+    // The queue, oldest first (by ticket), and the same players by rating for the nearest search.
+    std::map<uint64_t, Waiter> waiting;
+    std::set<std::pair<int32_t, uint64_t>> waitingByRating;
+    uint64_t nextTicket = 1;
     std::map<uint64_t, std::weak_ptr<Connection>> connections;
+    // Every player id some live connection has matched as, with that connection.
+    std::unordered_map<std::string, std::weak_ptr<Connection>> players;
     std::map<std::string, std::shared_ptr<Game>> games;
+    // Ratings not yet in the store (a write failed): newer than the store's, tried again on a timer.
+    std::map<std::string, MatchRating> unstored;
+    asio::steady_timer storeTimer;
+    bool storeTimerArmed = false;
+    double storeRetry = 0;
     size_t endedGames = 0;
+    size_t refused = 0;
     uint64_t nextSerial = 1;
     uint64_t nextGame = 1;
     uint64_t nextRobot = 1;
+
+    Clock::time_point Now() const { return settings.clock(); }
+    double SecondsSince(Clock::time_point t) const {
+        return std::chrono::duration<double>(Now() - t).count();
+    }
+
+    /// Runs one completion of the I/O thread: whatever it throws is logged here and goes no further,
+    /// so one failing game or store call never ends the server.
+    template <class F>
+    void Guarded(const char* what, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            eng::Log::Error("match server: {0} failed: {1}", what, e.what());
+        }
+    }
 
     // ---- connections ----
 
@@ -191,12 +244,12 @@ struct MatchService::Impl {
             if (ec) {
                 if (ec == websocket::error::message_too_big)
                     eng::Log::Warning("match server: oversized message, connection {0} closed", conn->serial);
-                return Drop(conn);
+                return Guarded("closing a connection", [&] { Drop(conn); });
             }
             auto data = conn->buffer.data();
             std::string_view bytes(static_cast<const char*>(data.data()), data.size());
             bool binary = conn->ws.got_binary();
-            OnMessage(conn, bytes, binary);
+            Guarded("a message", [&] { OnMessage(conn, bytes, binary); });
             conn->buffer.consume(conn->buffer.size());
             if (!conn->closed) Read(conn);
         });
@@ -229,7 +282,7 @@ struct MatchService::Impl {
         conn->ws.async_write(asio::buffer(*bytes), [this, conn, bytes](beast::error_code ec, size_t) {
             if (ec) {
                 conn->writing = false;
-                return Drop(conn);
+                return Guarded("closing a connection", [&] { Drop(conn); });
             }
             Flush(conn);
         });
@@ -241,16 +294,18 @@ struct MatchService::Impl {
         Drop(conn);
     }
 
-    /// The connection is gone (or going): out of the queue, and its game goes on without it.
+    /// The connection is gone (or going): out of the queue, its player id free again, and its game goes
+    /// on without it.
     void Drop(const std::shared_ptr<Connection>& conn) {
         if (conn->closed) return;
         conn->closed = true;
         conn->outbox.clear();
         connections.erase(conn->serial);
-        if (conn->waiting) {
-            waiting.remove_if([&](const Waiter& w) { return w.conn == conn; });
-            conn->waiting = false;
+        if (!conn->uid.empty()) {
+            auto it = players.find(conn->uid);
+            if (it != players.end() && it->second.lock() == conn) players.erase(it);
         }
+        Unqueue(conn);
         if (auto game = conn->game) {
             conn->game.reset();
             for (int s = 0; s < 2; ++s)
@@ -258,36 +313,50 @@ struct MatchService::Impl {
         }
     }
 
-    void Refuse(const std::shared_ptr<Connection>& conn, const std::string& why) {
-        eng::Log::Warning("match server: connection {0}: {1}", conn->serial, why);
-        if (++conn->bad > settings.maxBadMessages) {
-            eng::Log::Warning("match server: connection {0} sent too many bad messages, closed",
-                              conn->serial);
+    /// Logs a refused message (its size and a short prefix, for the first few of a connection only: a
+    /// peer cannot fill the log) and closes a connection that sends too many.
+    void Refuse(const std::shared_ptr<Connection>& conn, std::string why, std::string_view payload = {}) {
+        ++refused;
+        if (++conn->bad <= kLoggedRefusals) {
+            if (why.size() > kLoggedReasonBytes) why = why.substr(0, kLoggedReasonBytes) + "...";
+            if (payload.empty()) {
+                eng::Log::Warning("match server: connection {0}: {1}", conn->serial, why);
+            } else {
+                eng::Log::Warning("match server: connection {0}: {1} ({2} bytes: {3})", conn->serial, why,
+                                  payload.size(), Prefix(payload));
+            }
+            if (conn->bad == kLoggedRefusals)
+                eng::Log::Warning("match server: connection {0}: further refusals are not logged",
+                                  conn->serial);
+        }
+        if (conn->bad > settings.maxBadMessages) {
+            eng::Log::Warning("match server: connection {0} sent too many bad messages ({1}), closed",
+                              conn->serial, conn->bad);
             Close(conn, websocket::close_code::policy_error);
         }
     }
 
     void OnMessage(const std::shared_ptr<Connection>& conn, std::string_view bytes, bool binary) {
-        if (!binary) return Refuse(conn, "text message ignored");
+        if (!binary) return Refuse(conn, "text message ignored", bytes);
+        ProtoData envelope;
+        std::optional<CGStartMatch> start;
+        std::optional<CGMatchGameOpt> opt;
         try {
-            ProtoData envelope = ProtoData::FromJsonBytes(bytes);
-            switch (envelope.proto_id) {
-                case ProtoId::PROTO_CGSTARTMATCH: {
-                    auto msg = envelope.DeserializeProto<CGStartMatch>();
-                    if (!msg) return Refuse(conn, "empty start-match message");
-                    return OnStartMatch(conn, *msg);
-                }
-                case ProtoId::PROTO_CGMATCHGAMEOPT: {
-                    auto msg = envelope.DeserializeProto<CGMatchGameOpt>();
-                    if (!msg) return Refuse(conn, "empty answer message");
-                    return OnOpt(conn, *msg);
-                }
-                default:
-                    return Refuse(conn, "message id " + std::to_string(envelope.proto_id) + " ignored");
+            envelope = ProtoData::FromJsonBytes(bytes);
+            if (envelope.proto_id == ProtoId::PROTO_CGSTARTMATCH) {
+                start = envelope.DeserializeProto<CGStartMatch>();
+                if (!start) return Refuse(conn, "empty start-match message");
+            } else if (envelope.proto_id == ProtoId::PROTO_CGMATCHGAMEOPT) {
+                opt = envelope.DeserializeProto<CGMatchGameOpt>();
+                if (!opt) return Refuse(conn, "empty answer message");
+            } else {
+                return Refuse(conn, "message id " + std::to_string(envelope.proto_id) + " ignored");
             }
         } catch (const std::exception& e) {
-            Refuse(conn, std::string("malformed message: ") + e.what());
+            return Refuse(conn, std::string("malformed message: ") + e.what(), bytes);
         }
+        if (start) return OnStartMatch(conn, *start);
+        OnOpt(conn, *opt);
     }
 
     // ---- matching ----
@@ -302,66 +371,103 @@ struct MatchService::Impl {
             return Refuse(conn, "start-match for another player than this connection's");
         if (conn->game) return Refuse(conn, "start-match during a game");
         if (conn->waiting) return Refuse(conn, "start-match while already waiting");
-        // The same player still playing on another connection cannot be matched twice.
-        for (auto& [id, game] : games)
-            for (int s = 0; s < 2; ++s)
-                if (!game->seats[s].robot && game->seats[s].uid == *msg.id && !game->Done(s)) {
-                    GCStartMatch busy;
-                    busy.code = 2;
-                    Send(conn, ProtoId::PROTO_GCSTARTMATCH, busy);
-                    return Refuse(conn, "start-match for a player in a game");
-                }
-        // A newer connection of a waiting player takes its place in the queue.
-        waiting.remove_if([&](const Waiter& w) {
-            if (w.conn->uid != *msg.id) return false;
-            w.conn->waiting = false;
-            return true;
-        });
+        // An id belongs to the first live connection that matched as it: nobody else can take its place
+        // in the queue or its seat in a game (a seat's player who leaves frees the id and forfeits).
+        if (conn->uid.empty()) {
+            auto holder = players.find(*msg.id);
+            if (holder != players.end() && holder->second.lock()) {
+                GCStartMatch busy;
+                busy.code = 2;
+                Send(conn, ProtoId::PROTO_GCSTARTMATCH, busy);
+                return Refuse(conn, "start-match for a player another connection plays as");
+            }
+        }
+        std::pair<int32_t, int32_t> standing;
+        try {
+            standing = Arrive(*msg.id, msg.level, msg.elo_score);
+        } catch (const std::exception& e) {
+            eng::Log::Error("match server: connection {0}: the rating of {1} cannot be read: {2}",
+                            conn->serial, *msg.id, e.what());
+            GCStartMatch failed;
+            failed.code = 3;
+            return Send(conn, ProtoId::PROTO_GCSTARTMATCH, failed);
+        }
 
         conn->uid = *msg.id;
+        players[conn->uid] = conn;
         conn->name = msg.name.value_or("");
-        RememberClaim(conn->uid, msg.level, msg.elo_score);
         Send(conn, ProtoId::PROTO_GCSTARTMATCH, GCStartMatch{});
-        waiting.push_back({conn, Clock::now()});
+        Waiter waiter{conn, Now(), standing.first, standing.second};
+        conn->ticket = nextTicket++;
         conn->waiting = true;
+        waitingByRating.emplace(waiter.rating, conn->ticket);
+        waiting.emplace(conn->ticket, std::move(waiter));
         Pair();
         ArmPairTimer();
     }
 
+    void Unqueue(const std::shared_ptr<Connection>& conn) {
+        if (!conn->waiting) return;
+        conn->waiting = false;
+        auto it = waiting.find(conn->ticket);
+        if (it == waiting.end()) return;
+        waitingByRating.erase({it->second.rating, it->first});
+        waiting.erase(it);
+    }
+
+    /// The waiting player of the nearest rating whose gap both windows accept (the oldest of equally
+    /// near ones); searched outwards from the player's rating, never beyond its own window.
+    std::map<uint64_t, Waiter>::iterator Nearest(std::map<uint64_t, Waiter>::iterator a) {
+        const int64_t ra = a->second.rating;
+        const double window = RatingWindow(SecondsSince(a->second.since));
+        auto best = waiting.end();
+        int64_t bestGap = 0;
+        // False once this side holds no nearer candidate.
+        auto consider = [&](const std::pair<int32_t, uint64_t>& entry) {
+            int64_t gap = std::abs(entry.first - ra);
+            if (gap > window || (best != waiting.end() && gap > bestGap)) return false;
+            if (entry.second == a->first) return true;
+            auto b = waiting.find(entry.second);
+            if (b == waiting.end() || gap > RatingWindow(SecondsSince(b->second.since))) return true;
+            if (best == waiting.end() || gap < bestGap || b->first < best->first) {
+                best = b;
+                bestGap = gap;
+            }
+            return true;
+        };
+        auto from = waitingByRating.lower_bound({a->second.rating, 0});
+        for (auto up = from; up != waitingByRating.end() && consider(*up); ++up) {
+        }
+        for (auto down = from; down != waitingByRating.begin();)
+            if (!consider(*--down)) break;
+        return best;
+    }
+
     /// Pairs the queue: each player, oldest first, with the nearest rating that both windows accept;
-    /// a player alone for long enough gets a robot.
+    /// a player alone for long enough gets a robot. Works on the standings read at arrival only.
     void Pair() {
         for (auto a = waiting.begin(); a != waiting.end();) {
-            auto ra = Rating(a->conn->uid).second;
-            auto best = waiting.end();
-            int32_t bestGap = 0;
-            for (auto b = waiting.begin(); b != waiting.end(); ++b) {
-                if (b == a || b->conn->uid == a->conn->uid) continue;
-                int32_t gap = std::abs(Rating(b->conn->uid).second - ra);
-                double window =
-                    std::min(RatingWindow(SecondsSince(a->since)), RatingWindow(SecondsSince(b->since)));
-                if (gap > window) continue;
-                if (best == waiting.end() || gap < bestGap) {
-                    best = b;
-                    bestGap = gap;
-                }
-            }
-            if (best != waiting.end()) {
-                // The one who waited longer is player 1.
-                auto first =
-                    std::distance(waiting.begin(), a) < std::distance(waiting.begin(), best) ? a : best;
-                auto second = first == a ? best : a;
-                auto p1 = first->conn, p2 = second->conn;
-                waiting.erase(first);
-                waiting.erase(second);
-                StartGame(HumanSeat(p1), HumanSeat(p2));
-                a = waiting.begin();
+            auto b = Nearest(a);
+            if (b != waiting.end()) {
+                // The one who waited longer (the smaller ticket) is player 1.
+                const uint64_t at = a->first;
+                auto first = at < b->first ? a : b;
+                auto second = first == a ? b : a;
+                Seat p1 = HumanSeat(first->second), p2 = HumanSeat(second->second);
+                Unqueue(first->second.conn);
+                Unqueue(second->second.conn);
+                StartGame(std::move(p1), std::move(p2));
+                // Nobody older had a candidate, and fewer players in the queue give none either.
+                a = waiting.upper_bound(at);
                 continue;
             }
-            if (SecondsSince(a->since) >= settings.robotAfterSeconds) {
-                auto p = a->conn;
-                a = waiting.erase(a);
-                StartGame(HumanSeat(p), RobotSeat(Rating(p->uid).second));
+            if (SecondsSince(a->second.since) >= settings.robotAfterSeconds) {
+                Seat p = HumanSeat(a->second);
+                auto conn = a->second.conn;
+                int32_t rating = a->second.rating;
+                ++a;
+                Unqueue(conn);
+                StartGame(std::move(p), RobotSeat(rating));
                 continue;
             }
             ++a;
@@ -376,18 +482,18 @@ struct MatchService::Impl {
         pairTimer.async_wait([this](beast::error_code ec) {
             pairTimerArmed = false;
             if (ec) return;
-            Pair();
+            Guarded("pairing", [&] { Pair(); });
             ArmPairTimer();
         });
     }
 
-    Seat HumanSeat(const std::shared_ptr<Connection>& conn) {
-        conn->waiting = false;
+    Seat HumanSeat(const Waiter& waiter) {
         Seat seat;
-        seat.conn = conn;
-        seat.uid = conn->uid;
-        seat.name = conn->name;
-        std::tie(seat.level, seat.rating) = Rating(conn->uid);
+        seat.conn = waiter.conn;
+        seat.uid = waiter.conn->uid;
+        seat.name = waiter.conn->name;
+        seat.level = waiter.level;
+        seat.rating = waiter.rating;
         return seat;
     }
 
@@ -404,9 +510,19 @@ struct MatchService::Impl {
 
     // ---- the store ----
 
-    void RememberClaim(const std::string& uid, int32_t level, int32_t rating) {
+    /// The (level, rating) a player arrives with: a rating still waiting for its write, else the
+    /// store's, else (a player never seen) the claimed values, which are stored. Throws when the store
+    /// cannot be read.
+    std::pair<int32_t, int32_t> Arrive(const std::string& uid, int32_t level, int32_t rating) {
+        if (auto it = unstored.find(uid); it != unstored.end()) return {it->second.level, it->second.elo};
+        if (auto stored = ratings.Find(uid)) return {stored->level, stored->elo};
         // Claimed values count only for a player never seen; afterwards the store's own values hold.
-        ratings.PutIfMissing({uid, level, rating});
+        try {
+            ratings.PutIfMissing({uid, level, rating});
+        } catch (const std::exception& e) {
+            Unstored({uid, level, rating}, e);
+        }
+        return {level, rating};
     }
 
     std::optional<std::pair<int32_t, int32_t>> Stored(const std::string& uid) {
@@ -415,12 +531,55 @@ struct MatchService::Impl {
         return std::make_pair(stored->level, stored->elo);
     }
 
-    /// (level, rating) of a player; a new player's until the store has one.
-    std::pair<int32_t, int32_t> Rating(const std::string& uid) {
-        return Stored(uid).value_or(std::make_pair(int32_t{1}, int32_t{0}));
+    /// Writes a player's new standing; a write that fails is kept and tried again later.
+    void Store(const Seat& seat) {
+        MatchRating record{seat.uid, seat.level, seat.rating};
+        unstored.erase(seat.uid);
+        try {
+            ratings.Put(record);
+        } catch (const std::exception& e) {
+            Unstored(std::move(record), e);
+        }
     }
 
-    void Store(const Seat& seat) { ratings.Put({seat.uid, seat.level, seat.rating}); }
+    void Unstored(MatchRating record, const std::exception& e) {
+        eng::Log::Error("match server: the rating of {0} could not be stored, tried again later: {1}",
+                        record.id, e.what());
+        std::string uid = record.id;
+        unstored[uid] = std::move(record);
+        ArmStoreTimer();
+    }
+
+    void ArmStoreTimer() {
+        if (storeTimerArmed || unstored.empty()) return;
+        storeTimerArmed = true;
+        storeRetry = storeRetry == 0
+                         ? settings.storeRetrySeconds
+                         : std::min(storeRetry * 2, settings.storeRetrySeconds * kStoreRetryGrowth);
+        storeTimer.expires_after(Seconds(storeRetry));
+        storeTimer.async_wait([this](beast::error_code ec) {
+            storeTimerArmed = false;
+            if (ec) return;
+            Guarded("storing ratings", [&] { StoreAgain(); });
+            ArmStoreTimer();
+        });
+    }
+
+    /// Tries the waiting writes again, oldest player id first; stops at the first that still fails.
+    void StoreAgain() {
+        while (!unstored.empty()) {
+            auto it = unstored.begin();
+            try {
+                ratings.Put(it->second);
+            } catch (const std::exception& e) {
+                eng::Log::Error("match server: {0} ratings still not stored: {1}", unstored.size(), e.what());
+                return;
+            }
+            eng::Log::Info("match server: the rating of {0} is stored", it->first);
+            unstored.erase(it);
+        }
+        storeRetry = 0;
+    }
 
     // ---- games ----
 
@@ -435,7 +594,7 @@ struct MatchService::Impl {
             eng::Log::Error("match server: no questions could be dealt; game {0} not started", game->id);
             return;
         }
-        auto now = Clock::now();
+        auto now = Now();
         GCStartGame start;
         NamePlayers(start, *game);
         start.poem_data = game->questions;
@@ -457,7 +616,7 @@ struct MatchService::Impl {
             auto g = weak.lock();
             if (ec || !g || g->ended) return;
             eng::Log::Info("match server: game {0} is out of time", g->id);
-            EndGame(g);
+            Guarded("ending a game", [&] { EndGame(g); });
         });
         for (int s = 0; s < 2; ++s)
             if (game->seats[s].robot) ScheduleRobot(game, s);
@@ -469,16 +628,18 @@ struct MatchService::Impl {
         double limit = questions->TimeOf(game->questions[seat.next].level_id);
         double think =
             std::uniform_real_distribution<double>(1.5, std::max(1.6, std::min(7.0, limit - 0.5)))(rng);
-        double wait = std::chrono::duration<double>(seat.questionStart - Clock::now()).count() +
+        double wait = std::chrono::duration<double>(seat.questionStart - Now()).count() +
                       think * settings.robotDelayScale;
         std::weak_ptr<Game> weak = game;
         game->robotTimer.expires_after(Seconds(wait));
         game->robotTimer.async_wait([this, weak, s](beast::error_code ec) {
             auto g = weak.lock();
             if (ec || !g || g->ended) return;
-            bool right = std::bernoulli_distribution(MatchRules::RobotAccuracy(g->seats[s].rating))(rng);
-            Answer(g, s, g->seats[s].next, !right);
-            ScheduleRobot(g, s);
+            Guarded("a robot's answer", [&] {
+                bool right = std::bernoulli_distribution(MatchRules::RobotAccuracy(g->seats[s].rating))(rng);
+                Answer(g, s, g->seats[s].next, !right);
+                ScheduleRobot(g, s);
+            });
         });
     }
 
@@ -502,7 +663,7 @@ struct MatchService::Impl {
             seat.score += MatchRules::AnswerPoints(SecondsSince(seat.questionStart), limit);
         }
         seat.next = index + 1;
-        seat.questionStart = Clock::now() + Seconds(settings.reloadSeconds);
+        seat.questionStart = Now() + Seconds(settings.reloadSeconds);
         Progress(game);
     }
 
@@ -544,10 +705,7 @@ struct MatchService::Impl {
         int32_t ratingB = MatchRules::NewRating(b.rating, a.rating, 1 - resultA);
         a.rating = ratingA;
         b.rating = ratingB;
-        for (auto& seat : game->seats) {
-            seat.level = MatchRules::LevelOf(seat.rating);
-            if (!seat.robot) Store(seat);
-        }
+        for (auto& seat : game->seats) seat.level = MatchRules::LevelOf(seat.rating);
         GCEndGame end;
         NamePlayers(end, *game);
         end.player1_opt_bitmap = a.bitmap;
@@ -566,6 +724,9 @@ struct MatchService::Impl {
             }
         games.erase(game->id);
         ++endedGames;
+        // Stored once both players have their end: a failed write is kept and tried again.
+        for (auto& seat : game->seats)
+            if (!seat.robot) Store(seat);
     }
 };
 
@@ -588,6 +749,8 @@ MatchService::Stats MatchService::GetStats() const {
     s.waiting = impl_->waiting.size();
     s.liveGames = impl_->games.size();
     s.endedGames = impl_->endedGames;
+    s.refused = impl_->refused;
+    s.unstoredRatings = impl_->unstored.size();
     return s;
 }
 

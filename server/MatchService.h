@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,11 +28,15 @@ struct MatchSettings {
     int maxBadMessages = 16;             ///< more refused messages than this close the connection
     size_t maxOutbox = 256;              ///< a peer that lets more replies pile up is cut off
     uint32_t seed = 0;                   ///< 0: seeded from the device
+    double storeRetrySeconds = 1;        ///< first wait before a failed rating write is tried again
+    /// The clock pairing, scoring and robots read; empty: the steady clock (tests drive their own).
+    std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 /// The match server on a WebSocket path of the stand-in: pairs waiting players (nearest rating first,
 /// a robot when nobody else comes), deals the same questions to both, relays progress after every
-/// answer and scores the game. Runs on the server's one I/O thread; ratings live in the store.
+/// answer and scores the game. Runs on the server's one I/O thread; ratings live in the store and are
+/// read once when a player arrives. One live connection per player id at a time.
 class MatchService {
 public:
     /// Counts for tests and benchmarks.
@@ -39,6 +45,8 @@ public:
         size_t waiting = 0;
         size_t liveGames = 0;
         size_t endedGames = 0;
+        size_t refused = 0;          ///< messages refused since the start
+        size_t unstoredRatings = 0;  ///< ratings whose write failed and waits for its next try
     };
 
     MatchService(boost::asio::io_context& io, Database& db, std::shared_ptr<const MatchQuestions> questions,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "devtools/DevScenes.h"
@@ -117,6 +118,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     PlaceFolders(*options);
+    if (std::error_code ec; !std::filesystem::is_directory(eng::Resources::AssetRoot(), ec)) {
+        std::fprintf(stderr, "poemquiz: the asset folder %s does not exist\n",
+                     eng::Resources::AssetRoot().string().c_str());
+        return 1;
+    }
 
     eng::Engine engine;
     View view;
@@ -138,8 +144,10 @@ int main(int argc, char** argv) {
         });
     }
     if (!VeyEngineDriver::Inst()->EngineInited()) {
-        std::fprintf(stderr, "poemquiz: the framework cannot start (no build configuration for %s)\n",
-                     eng::Platform::Name(options->platform).c_str());
+        std::fprintf(
+            stderr,
+            "poemquiz: the framework cannot start: the asset folder %s holds no build configuration for %s\n",
+            eng::Resources::AssetRoot().string().c_str(), eng::Platform::Name(options->platform).c_str());
         view.host.reset();
         eng::Audio::Shutdown();
         return 1;

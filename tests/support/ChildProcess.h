@@ -16,12 +16,12 @@
 
 extern char** environ;
 
-/// A program run by a test in a process of its own, with extra environment variables and its output in a
-/// file; killed when the test lets go of it while it still runs.
+/// A program run by a test in a process of its own, with arguments, extra environment variables and its
+/// output in a file; killed when the test lets go of it while it still runs.
 class ChildProcess {
 public:
     ChildProcess(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
-                 std::filesystem::path output)
+                 std::filesystem::path output, std::vector<std::string> args = {})
         : output_(std::move(output)) {
         std::vector<std::string> vars;
         for (char** e = environ; *e; ++e) {
@@ -33,7 +33,9 @@ public:
         for (auto& v : vars) envp.push_back(v.data());
         envp.push_back(nullptr);
         std::string path = program.string();
-        std::vector<char*> argv{path.data(), nullptr};
+        std::vector<char*> argv{path.data()};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);

@@ -34,9 +34,12 @@ float Canvas::ScaleFactor() const {
 }
 
 Vec2 Canvas::CanvasSize() const {
-    float s = ScaleFactor();
+    const Canvas* top = this;
+    while (const Canvas* parent = top->ParentCanvas()) top = parent;
+    auto* scaler = top->GetGameObject().GetComponent<CanvasScaler>();
     Vec2 screen = UiSystem::Get().ScreenSize();
-    return s > 0 ? screen / s : screen;
+    if (!scaler || !scaler->IsEnabled()) return screen;
+    return scaler->ComputeCanvasSize(screen);
 }
 
 }  // namespace eng

@@ -23,7 +23,8 @@ public:
     bool IsRootCanvas() const { return ParentCanvas() == nullptr; }
     /// Screen pixels per UI unit (from the top canvas's scaler; 1 without one).
     float ScaleFactor() const;
-    /// Size of a top canvas in UI units: the screen divided by the scale factor.
+    /// Size of a top canvas in UI units: the screen divided by the scale factor, or the reference area of a
+    /// fitting scaler (centred on the screen).
     Vec2 CanvasSize() const;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -69,7 +70,7 @@ Matrix2D RectTransform::LocalToParent() const {
     if (IsScreenRoot()) {
         const auto* canvas = GetGameObject().GetComponent<Canvas>();
         float s = canvas->ScaleFactor();
-        return Matrix2D::TRS(canvas->CanvasSize() * (0.5f * s), 0, {s, s});
+        return Matrix2D::TRS(UiSystem::Get().ScreenSize() * 0.5f, 0, {s, s});
     }
     Rect r;
     return ComputeLocal(ParentRect(), r);

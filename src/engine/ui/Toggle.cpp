@@ -51,6 +51,7 @@ void Toggle::Set(bool on, bool notify) {
         }
     }
     UpdateGraphic();
+    if (isOn_ != before) onStateShown.Invoke(isOn_);
     if (notify && isOn_ != before) onValueChanged.Invoke(isOn_);
 }
 

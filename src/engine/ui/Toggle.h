@@ -14,6 +14,9 @@ public:
     /// The check mark, shown when on.
     Ref<Graphic> graphic;
     UiEvent<bool> onValueChanged;
+    /// Runs on every change of the value, also a silent one (SetIsOnWithoutNotify, or the group turning
+    /// this one off silently): for what shows the state besides the check mark (a tab's label and line).
+    UiEvent<bool> onStateShown;
 
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool on) { Set(on, true); }

@@ -48,6 +48,7 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool notify) {
         if (t->IsOn()) {
             t->isOn_ = false;
             t->UpdateGraphic();
+            t->onStateShown.Invoke(false);
             if (notify) t->onValueChanged.Invoke(false);
         }
     }

@@ -42,6 +42,7 @@ void UiComponentTypes::RegisterLayoutTypes(ComponentRegistry& r) {
         .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
         .Field("scaleFactor", &CanvasScaler::scaleFactor);
     r.Register<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)

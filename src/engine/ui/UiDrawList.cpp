@@ -63,9 +63,14 @@ void UiDrawList::Visit(GameObject* obj, const Scope& parent) {
     if (canvas && parent.batch < 0) {
         float scale = canvas->ScaleFactor();
         Vec2 screen = UiSystem::Get().ScreenSize();
-        Vec2 size = scale > 0 ? screen / scale : screen;
+        Vec2 size = canvas->CanvasSize();
         s.rect = Rect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y);
         s.world = Matrix2D::TRS(screen * 0.5f, 0, {scale, scale});
+        // A canvas that covers only part of the screen shows nothing of its tree outside its area.
+        if (size.x * scale < screen.x - 0.5f || size.y * scale < screen.y - 0.5f) {
+            s.clip = Bounds(s.world, s.rect);
+            s.clipped = true;
+        }
     } else if (rt) {
         s.world = parent.world * rt->ComputeLocal(parent.rect, s.rect);
     }

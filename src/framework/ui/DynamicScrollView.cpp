@@ -152,6 +152,27 @@ void DynamicScrollView::RefreshStep(bool dataChanged) {
         HorizontalLayout(dataChanged);
     for (int index : tmpCacheIdList) RecycleIndex(index);
     tmpCacheIdList.clear();
+    KeepCellsInIndexOrder();
+}
+
+void DynamicScrollView::KeepCellsInIndexOrder() {
+    // Cells draw in sibling order, and a cell from the pool keeps its old place among its siblings: without
+    // this, what a row draws over its neighbour (a path from one row into the next) would depend on how
+    // the list was scrolled.
+    int previous = -1;
+    bool ordered = true;
+    for (auto& [index, cell] : renderedItemIndexDict) {
+        if (!cell) continue;
+        int sibling = cell->gameObject()->GetSiblingIndex();
+        if (sibling < previous) {
+            ordered = false;
+            break;
+        }
+        previous = sibling;
+    }
+    if (ordered) return;
+    for (auto& [index, cell] : renderedItemIndexDict)
+        if (cell) cell->gameObject()->SetAsLastSibling();
 }
 
 void DynamicScrollView::CollectOutside(int first, int last) {

@@ -117,6 +117,8 @@ private:
     void CollectOutside(int first, int last);
     void ShowCell(int index, eng::Vec3 position, bool dataChanged);
     void RecycleIndex(int index);
+    /// Puts the shown cells among their siblings in the order of their indices.
+    void KeepCellsInIndexOrder();
     /// A pooled cell, or a new copy of the template under the content.
     DynamicScrollViewCell* TakeCell();
     /// Moves the content over duration seconds (at once for 0 or less).

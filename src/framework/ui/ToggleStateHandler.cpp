@@ -3,13 +3,14 @@
 void ToggleStateHandler::Awake() {
     if (auto* toggle = mToggle.Get()) {
         hooked_ = toggle;
-        hookId_ = toggle->onValueChanged.AddListener([this](bool) { Refresh(); });
+        // Every change, also a silent one: a screen that selects a tab without its sound still shows it.
+        hookId_ = toggle->onStateShown.AddListener([this](bool) { Refresh(); });
     }
     Refresh();
 }
 
 void ToggleStateHandler::OnDestroy() {
-    if (auto* toggle = hooked_.Get()) toggle->onValueChanged.RemoveListener(hookId_);
+    if (auto* toggle = hooked_.Get()) toggle->onStateShown.RemoveListener(hookId_);
 }
 
 void ToggleStateHandler::Refresh() {

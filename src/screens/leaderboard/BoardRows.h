@@ -34,6 +34,11 @@ void Fill(const std::array<Item*, 3>& top, Item* me, const std::optional<std::ve
     if (list->size() > 3) rest.emplace(list->begin() + 3, list->end());
 }
 
+/// Shows the board's note that nobody is listed yet exactly when the board arrived without an entry.
+inline void ShowEmptyNote(eng::GameObject* note, const std::optional<std::vector<RankData>>& list) {
+    if (note) note->SetActive(list && list->empty());
+}
+
 /// Lays the recycling list out for the entries in rest, from the top.
 inline void SetList(VeyInfiniteScroll* scroll, const std::optional<std::vector<RankData>>& rest) {
     if (rest && scroll) scroll->InitData(static_cast<int>(rest->size()), true);

@@ -8,6 +8,7 @@ void MatchPlayDataList::OnInitCompos() {
     R_No2_MatchItem = GetComp<MatchItem>("R_No2_MatchItem");
     R_No3_MatchItem = GetComp<MatchItem>("R_No3_MatchItem");
     R_Me_MatchItem = GetComp<MatchItem>("R_Me_MatchItem");
+    R_Empty = GetComp("R_Empty");
     R_MatchList_VeyInfiniteScroll = GetComp<VeyInfiniteScroll>("R_MatchList_VeyInfiniteScroll");
     if (auto* scroll = R_MatchList_VeyInfiniteScroll.Get())
         scroll->OnFill = [this](int index, eng::GameObject* cell) { OnFill(index, cell); };
@@ -20,6 +21,7 @@ void MatchPlayDataList::ShowData() {
     BoardRows::Fill<MatchItem>({R_No1_MatchItem.Get(), R_No2_MatchItem.Get(), R_No3_MatchItem.Get()},
                                R_Me_MatchItem.Get(), boards->matchDataList, boards->mineMatchRankData,
                                rankList);
+    BoardRows::ShowEmptyNote(R_Empty.Get(), boards->matchDataList);
     if (boards->matchDataList) SetList();
 }
 

@@ -17,6 +17,8 @@ public:
     eng::Ref<MatchItem> R_Me_MatchItem;
     eng::Ref<VeyInfiniteScroll> R_MatchList_VeyInfiniteScroll;
 
+    /// The note shown on a board that has no entry yet.
+    eng::Ref<eng::GameObject> R_Empty;
     /// The entries from place 4 on; none until filled.
     std::optional<std::vector<RankData>> rankList;
     /// The widget fills itself once in its life.

@@ -67,6 +67,8 @@ void UIRankEndPanel::OnRefreshUI() {
     R_MaxScore_Text->text = std::to_string(total);
     R_LevelScore_Text->text = eng::Log::Format("+{0}", outcome.levelScore);
     R_LevelScore_Text->color = outcome.levelScore > 0 ? hasScoreColor : noScoreColor;
+    // The energy chip shows only with a reward: without one it would be an empty box.
+    R_PowerChip->SetActive(outcome.powerReward > 0);
     R_PowerAdd_Text->GetGameObject().SetActive(outcome.powerReward > 0);
     R_PowerAdd_Text->text = eng::Log::Format("+{0}", outcome.powerReward);
     std::string nextTitle;
@@ -83,8 +85,8 @@ void UIRankEndPanel::ShowPosition() {
     int position = Record().realTimeRank;
     bool known = position >= 0;
     R_RankLoading->SetActive(!known);
-    R_Rank_Text->text = known ? eng::Log::Format(Utils::GetLanguage(10018), position)
-                              : eng::Log::Format(Utils::GetLanguage(10018), std::string());
+    R_Rank_Text->text =
+        known ? Utils::FormatLanguage(10018, position) : Utils::FormatLanguage(10018, std::string());
 }
 
 void UIRankEndPanel::OnEvent(int, VeyEventParam*) {

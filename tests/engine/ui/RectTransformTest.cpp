@@ -120,6 +120,42 @@ TEST_F(UiFixture, CanvasScalerMatchesWidthOrHeight) {
     EXPECT_NEAR(w.width, 50, 1e-2);
 }
 
+TEST_F(UiFixture, AFittingCanvasKeepsTheWholeReferenceAreaCentredOnAnyScreen) {
+    struct Case {
+        Vec2 screen;
+        float scale;
+        Rect area;  // where the 1080x1920 reference area lands, in screen pixels (y up)
+    };
+    const Case cases[] = {
+        {{1080, 1920}, 1, {0, 0, 1080, 1920}},
+        {{540, 960}, 0.5f, {0, 0, 540, 960}},
+        {{1280, 720}, 0.375f, {437.5f, 0, 405, 720}},  // wider than tall: margins left and right
+        {{540, 1200}, 0.5f, {0, 120, 540, 960}},       // taller than the design: margins above and below
+    };
+    auto* canvas = MakeCanvas("Canvas");
+    canvas->GetComponent<CanvasScaler>()->screenMatchMode = ScreenMatchMode::Fit;
+    auto* corner = GameObject::New("Corner", canvas)->AddComponent<RectTransform>();
+    corner->Set({1, 1}, {1, 1}, {0, 0}, {100, 100}, {1, 1});
+    auto* whole = GameObject::New("Whole", canvas)->AddComponent<RectTransform>();
+    whole->Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    for (const auto& c : cases) {
+        UiSystem::Get().SetScreenSize(c.screen);
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        EXPECT_NEAR(canvas->GetComponent<Canvas>()->ScaleFactor(), c.scale, 1e-5);
+        EXPECT_NEAR(canvas->GetComponent<Canvas>()->CanvasSize().x, 1080, 1e-2);
+        EXPECT_NEAR(canvas->GetComponent<Canvas>()->CanvasSize().y, 1920, 1e-2);
+        Rect w = whole->WorldRect();
+        EXPECT_NEAR(w.x, c.area.x, 1e-2);
+        EXPECT_NEAR(w.y, c.area.y, 1e-2);
+        EXPECT_NEAR(w.width, c.area.width, 1e-2);
+        EXPECT_NEAR(w.height, c.area.height, 1e-2);
+        Rect k = corner->WorldRect();
+        EXPECT_NEAR(k.XMax(), c.area.XMax(), 1e-2);
+        EXPECT_NEAR(k.YMax(), c.area.YMax(), 1e-2);
+        EXPECT_NEAR(k.width, 100 * c.scale, 1e-2);
+    }
+}
+
 TEST_F(UiFixture, RotationAndScaleAreRespectedByHitTests) {
     auto* canvas = MakeCanvas("Canvas");
     auto* rt = GameObject::New("Bar", canvas)->AddComponent<RectTransform>();

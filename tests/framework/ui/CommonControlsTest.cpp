@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FrameworkUiFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiAutomation.h"
 #include "framework/services/AudioController.h"
 #include "framework/ui/CommonButton.h"
@@ -140,6 +143,53 @@ protected:
     GameObject* line = nullptr;
 };
 
+TEST_F(ToggleStateHandlerTest, BothTabsOfAPairShowTheSelectedOneHoweverItWasSelected) {
+    // Two tabs of one group, as a screen's tab bar: the one turned on, and the one the group turns off.
+    enum class Way { Click, SetIsOn, WithoutNotify };
+    for (Way way : {Way::Click, Way::SetIsOn, Way::WithoutNotify}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        auto* canvas = MakeCanvas();
+        auto* group = canvas->AddComponent<eng::ToggleGroup>();
+        struct Tab {
+            eng::Toggle* toggle;
+            eng::Text* label;
+            GameObject* line;
+        };
+        std::vector<Tab> tabs;
+        for (int i = 0; i < 2; ++i) {
+            auto* obj = MakeBox(canvas, i == 0 ? "First" : "Second", {100.0f + 250 * i, 100}, {200, 80});
+            obj->SetActive(false);
+            auto* toggle = obj->AddComponent<eng::Toggle>();
+            toggle->SetGroup(group);
+            toggle->SetIsOnWithoutNotify(i == 0);
+            auto* label = GameObject::New("Label", obj)->AddComponent<eng::Text>();
+            auto* tabLine = MakeBox(obj, "Line", {0, 0}, {200, 4});
+            auto* handler = obj->AddComponent<ToggleStateHandler>();
+            handler->mToggle = toggle;
+            handler->mText = label;
+            handler->selectedLine = tabLine;
+            obj->SetActive(true);
+            tabs.push_back({toggle, label, tabLine});
+        }
+        if (way == Way::Click) {
+            ASSERT_TRUE(eng::UiAutomation::Click(&tabs[1].toggle->GetGameObject()));
+            Frames(1);
+        } else if (way == Way::SetIsOn) {
+            tabs[1].toggle->SetIsOn(true);
+        } else {
+            tabs[1].toggle->SetIsOnWithoutNotify(true);
+        }
+        for (int i = 0; i < 2; ++i) {
+            bool on = i == 1;
+            EXPECT_EQ(tabs[i].toggle->IsOn(), on) << i;
+            EXPECT_EQ(tabs[i].label->fontStyle, on ? eng::FontStyle::Bold : eng::FontStyle::Normal) << i;
+            EXPECT_EQ(tabs[i].line->ActiveSelf(), on) << i;
+        }
+        GameObject::Destroy(canvas);
+        Frames(1);
+    }
+}
+
 TEST_F(ToggleStateHandlerTest, LabelWeightAndLineFollowTheToggle) {
     for (bool on : {true, false}) {
         MakeTab(on);
@@ -211,7 +261,7 @@ TEST_F(FrameComponentsTest, LayoutsPlaceTheControlsWithTheirFields) {
         {"name": "Dots", "components": [{"type": "RectTransform"}, {"type": "Text"},
            {"type": "LoadingDot", "text": ["a", "b"], "interval": 0.3, "mText": {"ref": "Dots", "component": "Text"}}]},
         {"name": "Spin", "components": [{"type": "RectTransform"}, {"type": "LoaderRotation", "rotateSpeed": 180}]},
-        {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "Text"},
+        {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "标题"},
            {"type": "StaticLanguageSetter", "languageId": 10002}]}
       ]}})");
     auto* panel = eng::LayoutLoader::InstantiateDocument(doc, "Test", nullptr, false);
@@ -228,8 +278,8 @@ TEST_F(FrameComponentsTest, LayoutsPlaceTheControlsWithTheirFields) {
     EXPECT_FLOAT_EQ(panel->Find("Spin")->GetComponent<LoaderRotation>()->rotateSpeed, 180);
     Frames(1);
     EXPECT_EQ(panel->Find("Dots")->GetComponent<eng::Text>()->GetText(), "a");
-    EXPECT_EQ(panel->Find("Title")->GetComponent<eng::Text>()->GetText(), "Undefine_10002")
-        << "no language table in this layer";
+    EXPECT_EQ(panel->Find("Title")->GetComponent<eng::Text>()->GetText(), "标题")
+        << "no language table in this layer: the layout's text stays";
 }
 
 }  // namespace

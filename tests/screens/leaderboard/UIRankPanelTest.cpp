@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiAutomation.h"
 #include "screens/leaderboard/MatchPlayDataList.h"
 #include "screens/leaderboard/RankPlayDataList.h"
@@ -122,6 +128,60 @@ TEST_F(UIRankPanelTest, HeadPicturesAreFittedInto146KeepingTheirShape) {
         RankItem::AdaptHeadIcon(image);
         EXPECT_FLOAT_EQ(eng::RectTransform::Of(obj)->sizeDelta.x, c.fitW);
         EXPECT_FLOAT_EQ(eng::RectTransform::Of(obj)->sizeDelta.y, c.fitH);
+    }
+}
+
+TEST_F(UIRankPanelTest, EveryPartOfTheTabBarShowsTheTabItWasOpenedOn) {
+    // Opened from the main screen or the rank result (rank tab) and from the match result (match tab).
+    for (GameMode mode : {GameMode::Match, GameMode::Rank}) {
+        SCOPED_TRACE(mode == GameMode::Match ? "match" : "rank");
+        UIRankPanel* panel = Open(mode);
+        ASSERT_NE(panel, nullptr);
+        for (eng::Toggle* tab : {panel->R_Rank_Toggle.Get(), panel->R_Match_Toggle.Get()}) {
+            bool selected =
+                tab == (mode == GameMode::Match ? panel->R_Match_Toggle.Get() : panel->R_Rank_Toggle.Get());
+            SCOPED_TRACE(tab->GetGameObject().GetName());
+            EXPECT_EQ(tab->IsOn(), selected);
+            EXPECT_EQ(tab->graphic->IsEnabled(), selected) << "the white pill";
+            eng::GameObject* line = tab->GetGameObject().Find("Line");
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->ActiveSelf(), selected) << "the red line";
+            auto* label = tab->GetGameObject().Find("Label")->GetComponent<eng::Text>();
+            EXPECT_EQ(label->fontStyle, selected ? eng::FontStyle::Bold : eng::FontStyle::Normal)
+                << "the label";
+        }
+        UIManager::ClosePanel(UIEnums::UIRankPanel, 1);
+        ASSERT_TRUE(Until([&] { return Panel<UIRankPanel>(UIEnums::UIRankPanel) == nullptr; }));
+    }
+}
+
+TEST_F(UIRankPanelTest, ABoardWithoutEntriesSaysSo) {
+    struct Case {
+        GameMode mode;
+        bool listed;
+    };
+    for (const Case& c : {Case{GameMode::Match, false}, Case{GameMode::Rank, false},
+                          Case{GameMode::Match, true}, Case{GameMode::Rank, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.mode == GameMode::Match ? "match" : "rank") << " listed " << c.listed);
+        if (c.listed) Listed(c.mode == GameMode::Match ? 2 : 1, "aaa_李白", 900);
+        UIRankPanel* panel = Open(c.mode);
+        ASSERT_NE(panel, nullptr);
+        UIWidget* board = c.mode == GameMode::Match
+                              ? static_cast<UIWidget*>(panel->R_Ctrl_MatchPlayDataList.Get())
+                              : static_cast<UIWidget*>(panel->R_Ctrl_RankPlayDataList.Get());
+        ASSERT_TRUE(Until([&] { return Shown(board); }));
+        Frames(2);
+        std::vector<std::string> texts;
+        for (auto* t : board->GetGameObject().GetComponentsInChildren<eng::Text>())
+            if (t->GetGameObject().ActiveInHierarchy() && !t->text.empty()) texts.push_back(t->text);
+        bool says = std::find(texts.begin(), texts.end(), "暂无数据") != texts.end();
+        EXPECT_EQ(says, !c.listed) << testing::PrintToString(texts);
+        if (!c.listed) {
+            EXPECT_FALSE(texts.empty()) << "an empty card";
+        }
+        eng::UiAutomation::Click(panel->R_Back_Button->gameObject());
+        ASSERT_TRUE(Until([&] { return Panel<UIRankPanel>(UIEnums::UIRankPanel) == nullptr; }));
     }
 }
 

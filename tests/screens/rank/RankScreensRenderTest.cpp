@@ -70,4 +70,44 @@ TEST_F(RankScreensRenderTest, ResultScreen) {
     Shot("rank-result.png");
 }
 
+TEST_F(RankScreensRenderTest, TheEnergyChipShowsOnlyWithAReward) {
+    struct Case {
+        bool right;
+        float secondsLeft;
+        bool chip;
+        const char* picture;
+    };
+    for (const Case& c :
+         {Case{true, 9.5f, true, "rank-result-reward.png"}, Case{false, 5, false, "rank-result-wrong.png"},
+          Case{true, 0.2f, false, "rank-result-zero.png"}}) {
+        SCOPED_TRACE(c.picture);
+        record().maxScore = 1800;
+        RankGame::_EnterGame();
+        auto row = std::make_shared<LevelConfigData>();
+        row->time = 10;
+        RankGame::Inst->levelData = row;
+        RankGame::Inst->gameTicker = 10 - c.secondsLeft;
+        RankGame::Inst->OnGameEnd(c.right, false);
+        UIManager::OpenPanel(UIEnums::UIRankEndPanel, 1);
+        auto* end = static_cast<UIRankEndPanel*>(nullptr);
+        ASSERT_TRUE(Until([&] {
+            end = Panel<UIRankEndPanel>(UIEnums::UIRankEndPanel);
+            return end && !end->R_RankLoading->ActiveSelf();
+        }));
+        RunFor(0.5);
+        host_->RenderFrame();
+        EXPECT_EQ(RankGame::Inst->powerReward > 0, c.chip);
+        // Where the chip goes, the card looks as it does just beside the chip, unless a chip is drawn.
+        eng::RenderColor seen = PixelIn(end->R_PowerChip.Get(), 0.1f, 0.5f);
+        eng::RenderColor beside = PixelIn(end->R_PowerChip.Get(), 1.08f, 0.5f);
+        EXPECT_EQ(!Near(seen, beside, 3), c.chip)
+            << int(seen.r) << "," << int(seen.g) << "," << int(seen.b) << " beside " << int(beside.r) << ","
+            << int(beside.g) << "," << int(beside.b);
+        Save(c.picture);
+        RankGame::ExitGame();
+        UIManager::ClosePanel(UIEnums::UIRankEndPanel, 1);
+        RunFor(0.5);
+    }
+}
+
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include "data/model/GameModels.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiDrawList.h"
 #include "framework/core/AppConfig.h"
 #include "framework/services/AudioController.h"
+#include "framework/services/VeyAD.h"
 #include "game/SoloGame.h"
 #include "screens/poem/PoemComp.h"
 #include "screens/solo/PoemLevelItem.h"
@@ -13,6 +16,7 @@
 #include "support/OffscreenScreenFixture.h"
 #include "support/QuestionFixture.h"
 #include "support/RecordingAnalyst.h"
+#include "support/ShortVideos.h"
 
 namespace {
 
@@ -75,6 +79,40 @@ TEST_F(SoloFlowTest, AnAnswerAfter75Point9SecondsCounts75) {
     EXPECT_FALSE(play->R_UseTime_Text->GetGameObject().ActiveSelf());
 }
 
+/// A solo level that opens while a rewarded video (the real ad service) still covers the screen.
+class SoloUnderVideoTest : public SoloFlowTest {
+protected:
+    void SetUp() override {
+        eng::RewardedVideoSettings videos = ShortVideos();
+        videos.finishedSeconds = 60;  // the end card stays up until the test closes it
+        eng::RewardedVideoService::SetDefaultSettings(videos);
+        SoloFlowTest::SetUp();
+    }
+    void TearDown() override {
+        SoloFlowTest::TearDown();
+        eng::RewardedVideoService::SetDefaultSettings(std::nullopt);
+    }
+};
+
+TEST_F(SoloUnderVideoTest, TheClockStartsWhenTheVideoNoLongerCoversTheQuestion) {
+    VeyAD::Inst();
+    RunFor(0.3);
+    VeyAD::Inst()->ShowRewardedAd([](bool) {});
+    auto& videos = eng::RewardedVideoService::Get();
+    ASSERT_TRUE(videos.IsShowing());
+    SoloGame::StartGame(3);
+    UISoloPlayPanel* play = Play();
+    ASSERT_NE(play, nullptr);
+    RunFor(3);  // the video ends, its end card stays
+    ASSERT_TRUE(videos.IsShowing());
+    EXPECT_EQ(play->R_UseTime_Text->text, "00:00");
+    videos.PressClose();
+    RunFor(2.1);
+    EXPECT_EQ(play->R_UseTime_Text->text, "00:02");
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    EXPECT_EQ(record().GetLevel(3)->duration, 2) << "only the time the question was visible counts";
+}
+
 TEST_F(SoloFlowTest, ClockReadsMinutesAndSeconds) {
     struct Case {
         int seconds;
@@ -135,6 +173,48 @@ TEST_F(SoloFlowTest, ClearedLevelsOpenTheirNeighbours) {
     EXPECT_EQ(Cell(list, 2)->mPoemInfoText->alignment, eng::TextAnchor::MiddleLeft);
     EXPECT_EQ(Cell(list, 1)->lineTrans->localEulerAngles.z, 21);
     EXPECT_EQ(Cell(list, 2)->lineTrans->localEulerAngles.z, -21);
+}
+
+TEST_F(SoloFlowTest, ThePathStaysUnderTheNodesWhereverTheListWasDragged) {
+    for (int id = 1; id <= 30; ++id) record().dataDict[id] = SoloLevel{id, 10 + id};
+    UISoloLevelPanel* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    eng::GameObject* view = list->R_LevelList_VeyInfiniteScroll->gameObject();
+    // Down the list and back: rows that left the view come back from the pool.
+    for (float dy : {0.0f, -1500.0f, 1500.0f, -700.0f}) {
+        SCOPED_TRACE(dy);
+        if (dy != 0) {
+            eng::UiAutomation::Drag(view, {0, dy}, 10);
+            RunFor(1.5);
+        }
+        eng::UiDrawList drawn;
+        drawn.Build();
+        // Every path piece is drawn before every node it crosses.
+        std::vector<std::pair<eng::Rect, int>> nodes;  // node bounds, level
+        int crossings = 0;
+        for (const auto& batch : drawn.Batches())
+            for (const auto& item : batch.items) {
+                auto* cell = item.graphic->gameObject()->GetComponentInParent<PoemLevelItem>();
+                if (!cell || Cell(list, cell->level) != cell) continue;  // the pool's cells lie out of view
+                if (item.graphic == cell->circleImage.Get())
+                    nodes.push_back(
+                        {eng::RectTransform::Of(item.graphic->gameObject())->WorldRect(), cell->level});
+                if (cell->lineTrans && item.graphic->gameObject() == cell->lineTrans->gameObject()) {
+                    auto corners = cell->lineTrans->GetWorldCorners();
+                    for (auto& [node, level] : nodes) {
+                        if (level == cell->level) continue;
+                        for (auto& p : corners)
+                            if (node.Contains(p)) {
+                                ADD_FAILURE() << "the path from level " << cell->level
+                                              << " is drawn over node " << level;
+                                ++crossings;
+                                break;
+                            }
+                    }
+                }
+            }
+        EXPECT_EQ(crossings, 0);
+    }
 }
 
 TEST_F(SoloFlowTest, TheLastLevelClearedShowsTheAllClearedToast) {
