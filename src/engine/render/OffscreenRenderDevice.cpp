@@ -37,7 +37,8 @@ RenderSize OffscreenRenderDevice::OutputSize() const {
     return {surface_->w, surface_->h};
 }
 
-RenderColor OffscreenRenderDevice::PixelAt(int x, int y) const {
+RenderColor OffscreenRenderDevice::PixelAt(int x, int y) {
+    DrawPending();
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
     const auto* row =
         static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;

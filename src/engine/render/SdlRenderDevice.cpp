@@ -23,6 +23,7 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 void SdlRenderDevice::DestroyRenderer() {
     if (!renderer_) return;
+    ForgetFrames();
     alive_.reset();  // every texture of this renderer dies with it
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;

@@ -28,6 +28,7 @@
 #include "screens/match/UIMatchPlayPanel.h"
 #include "screens/match/UIReadyPanel.h"
 #include "screens/store/UILowPropertyMsgPanel.h"
+#include "support/LogOrder.h"
 #include "support/ScriptedAd.h"
 #include "support/ScriptedWebSocketServer.h"
 
@@ -446,6 +447,10 @@ TEST_F(MatchClientTest, TheEndCountsUnansweredQuestionsRightUnlessMarked) {
     EXPECT_EQ(Stats().correctPoemPlay, 5);
     EXPECT_TRUE(game->IsGameEnd);
     EXPECT_TRUE(log.Contains("Player1结果：  错 错 错 错 错"));
+    const std::vector<std::string> lines = {"Game End, Player1 Opt Bitmap: 31, Player2 OptBitMap: 0",
+                                            "Player1结果：  错 错 错 错 错", "Player2结果：  对 对 对 对 对",
+                                            "游戏结束"};
+    EXPECT_EQ(LinesAmong(log, lines), lines);
 }
 
 /// Win marks and the banner by the two scores and the level change.
