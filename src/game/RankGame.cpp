@@ -113,7 +113,7 @@ void RankGame::StartGame() {
 
 void RankGame::Update() {
     if (isGameEnd || isPause) return;
-    gameTicker += static_cast<float>(eng::Time::DeltaTime());
+    gameTicker += static_cast<float>(VeyAD::QuestionDeltaTime());  // waits while a video covers it
     float limit = levelData ? static_cast<float>(levelData->time) : 0.0f;
     if (gameTicker >= limit && unSelectGameEndCallback) unSelectGameEndCallback();
 }

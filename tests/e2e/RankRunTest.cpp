@@ -158,6 +158,7 @@ TEST_F(RankRunTest, EnterAnswerSeeThePositionContinueLoseContinueWithALifeAndQui
     ASSERT_TRUE(Answer(play, true));
     result = ResultScreen();
     ASSERT_NE(result, nullptr);
+    int thirdScore = third->levelScore;  // the game object goes when the player quits
     ASSERT_TRUE(Click(result->R_Quit_CommonButton->gameObject()));
     auto* quit = WaitPanel<UIRankEndQuitMsgPanel>(UIEnums::UIRankEndQuitMsgPanel);
     ASSERT_NE(quit, nullptr);
@@ -169,7 +170,7 @@ TEST_F(RankRunTest, EnterAnswerSeeThePositionContinueLoseContinueWithALifeAndQui
     EXPECT_EQ(Panel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel), nullptr);
     EXPECT_EQ(Panel<UIRankEndPanel>(UIEnums::UIRankEndPanel), nullptr);
     EXPECT_EQ(Panel<UIRankEndQuitMsgPanel>(UIEnums::UIRankEndQuitMsgPanel), nullptr);
-    EXPECT_EQ(record().maxScore, score + third->levelScore);
+    EXPECT_EQ(record().maxScore, score + thirdScore);
 }
 
 }  // namespace

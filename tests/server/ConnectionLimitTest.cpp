@@ -181,6 +181,9 @@ protected:
 };
 
 TEST_F(ConnectionLimitTest, OutOfDescriptorsTheServerBacksOffLogsOnceASecondAndRecovers) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs descriptors this test takes away; the default build runs it";
+#endif
     // 40 open files, no connection cap below it: idle connections use up the descriptors.
     LimitedServer server(40, "100000", log());
     ASSERT_GT(server.Port(), 0);

@@ -15,6 +15,7 @@ std::mutex gSourcesMutex;
 std::optional<std::string> gAddressOverride;
 std::function<std::string()> gUidSource;
 std::function<std::string()> gLangSource;
+std::function<void()> gAnsweredHook;
 
 std::string TrimSlash(std::string address) {
     while (!address.empty() && address.back() == '/') address.pop_back();
@@ -153,4 +154,12 @@ eng::Task<std::optional<NetRankPlayEndResInfo>> GameNet::PostRankPlayEndInfo(Net
 eng::Task<std::optional<NetRankListResInfo>> GameNet::PostReqRankList(NetRankListReqInfo reqInfo) {
     return InternalPostReq<NetRankListResInfo>(Address(ServerUrls::Rank, routePostReqRankList, Lang()),
                                                std::move(reqInfo));
+}
+
+void GameNet::SetAnsweredHook(std::function<void()> hook) {
+    gAnsweredHook = std::move(hook);
+}
+
+void GameNet::Answered() {
+    if (gAnsweredHook) gAnsweredHook();
 }

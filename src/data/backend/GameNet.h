@@ -101,6 +101,9 @@ public:
     static void SetUidSource(std::function<std::string()> source);
     /// Replaces where the language code comes from (default: AppConfig.Lang); nullptr restores it.
     static void SetLangSource(std::function<std::string()> source);
+    /// Runs after every exchange that yielded its reply record (the services answer again); one hook,
+    /// nullptr removes it.
+    static void SetAnsweredHook(std::function<void()> hook);
     /// The player's uid as the routes and records name it.
     static std::string Uid();
     /// The build's language code as the routes name it.
@@ -113,6 +116,8 @@ protected:
 private:
     template <class R>
     static std::optional<R> ReadReply(const eng::HttpResponse& response);
+    /// Runs the answered hook.
+    static void Answered();
     static std::string Address(const std::string& base, const char* route, const std::string& value);
 
     std::string baseAwsGateway_;
@@ -136,7 +141,9 @@ template <class T>
 eng::Task<std::optional<T>> GameNet::InternalGetReq(std::string url) {
     eng::Log::Info("URL: {0}", url);
     eng::HttpResponse response = co_await eng::HttpClient::Shared().Get(url);
-    co_return ReadReply<T>(response);
+    std::optional<T> reply = ReadReply<T>(response);
+    if (reply) Answered();
+    co_return reply;
 }
 
 template <class R, class U>
@@ -153,5 +160,7 @@ eng::Task<std::optional<R>> GameNet::InternalPostReq(std::string url, U info) {
     if (!written) co_return std::nullopt;
     eng::HttpResponse response =
         co_await eng::HttpClient::Shared().Put(url, std::move(body), "Content-Type", "application/json");
-    co_return ReadReply<R>(response);
+    std::optional<R> reply = ReadReply<R>(response);
+    if (reply) Answered();
+    co_return reply;
 }

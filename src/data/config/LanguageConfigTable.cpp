@@ -5,12 +5,19 @@
 #include "schemas/LanguageConfig_generated.h"
 
 LanguageConfigTable::LanguageConfigTable() {
-    StaticLanguageSetter::SetTextSource([](int id) { return LanguageConfigTable::Inst()->GetLanguage(id); });
+    StaticLanguageSetter::SetTextSource([](int id) -> std::optional<std::string> {
+        LanguageConfigTable* table = LanguageConfigTable::Inst();
+        if (!table->IsLoaded()) return std::nullopt;
+        return table->GetLanguage(id);
+    });
 }
 
 void LanguageConfigTable::OnDataLoaded(ConfigBuffer buffer) {
     auto* root = VerifiedRoot(buffer, VerifyLanguageConfigBuffer, GetLanguageConfig);
-    if (!root->data()) return;
+    if (!root->data()) {
+        loaded_ = true;
+        return;
+    }
     for (const auto* r : *root->data()) {
         auto row = std::make_shared<LanguageConfigData>();
         row->id = r->ID();
@@ -18,6 +25,7 @@ void LanguageConfigTable::OnDataLoaded(ConfigBuffer buffer) {
         row->english = Text(r->English());
         Add(row->id, row);
     }
+    loaded_ = true;
 }
 
 std::string LanguageConfigTable::GetLanguage(int id) const {

@@ -34,8 +34,7 @@ void FortuneStoreData::GetFortune(int id) {
     it->second.watchedAdNum -= row->adNum;
     SaveToLocal();
     GameModels::Inst()->itemsData->IncreaseItem(row->addItemId, row->addItemNum);
-    ToastSink::Pop(Utils::GetLanguage(10047) +
-                   eng::Log::Format(Utils::GetLanguage(row->desLanId), row->addItemNum));
+    ToastSink::Pop(Utils::GetLanguage(10047) + Utils::FormatLanguage(row->desLanId, row->addItemNum));
     VeyEventManager::Inst()->SendEvent(EventID::OnFortuneStoreAdNumChanged);
 }
 

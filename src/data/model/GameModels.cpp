@@ -1,5 +1,6 @@
 #include "data/model/GameModels.h"
 
+#include "data/backend/GameNet.h"
 #include "engine/core/Log.h"
 
 void GameModels::InitOnCreate() {
@@ -9,6 +10,10 @@ void GameModels::InitOnCreate() {
     poemData = std::make_unique<PoemData>();
     fortuneStoreData = std::make_unique<FortuneStoreData>();
     powerRegainData = std::make_unique<PowerRegainData>();
+    // Whenever the back end answers again, the items it missed go to it.
+    GameNet::SetAnsweredHook([] {
+        if (GameModels* models = GameModels::GetInstance()) models->itemsData->SendUnsent();
+    });
 }
 
 void GameModels::OnApplicationQuit() {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,13 +46,19 @@ public:
     /// Formats like the log does; a text without arguments is taken as it stands.
     template <class... Args>
     static std::string Format(std::string_view format, Args&&... args) {
+        if (auto text = TryFormat(format, std::forward<Args>(args)...)) return *text;
+        return std::string(format) + " <bad format>";
+    }
+    /// Formats like Format; nothing when the placeholders do not fit the arguments.
+    template <class... Args>
+    static std::optional<std::string> TryFormat(std::string_view format, Args&&... args) {
         if constexpr (sizeof...(Args) == 0) {
             return std::string(format);
         } else {
             try {
                 return fmt::vformat(format, fmt::make_format_args(args...));
             } catch (const fmt::format_error&) {
-                return std::string(format) + " <bad format>";
+                return std::nullopt;
             }
         }
     }

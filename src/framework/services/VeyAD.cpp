@@ -1,6 +1,8 @@
 #include "framework/services/VeyAD.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/RewardedVideoService.h"
 #include "framework/core/AppConfig.h"
 #include "framework/core/DataConfig.h"
 #include "framework/services/RewardedADS.h"
@@ -18,4 +20,13 @@ VeyAD* VeyAD::Inst() {
         ads->InitializeAds(ids->AdGameIdiOSEn, ids->AdGameIdAndroidEn);
     _inst = ads;
     return ads;
+}
+
+bool VeyAD::CoversScreen() {
+    eng::RewardedVideoService* videos = eng::RewardedVideoService::Find();
+    return videos && videos->IsShowing();
+}
+
+double VeyAD::QuestionDeltaTime() {
+    return CoversScreen() ? 0.0 : eng::Time::DeltaTime();
 }

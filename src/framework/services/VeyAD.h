@@ -22,6 +22,11 @@ public:
     /// Does nothing.
     void Init() {}
 
+    /// Whether a rewarded video, its end card included, covers the screen.
+    static bool CoversScreen();
+    /// This frame's time as a question's clock counts it: none while a video covers the question.
+    static double QuestionDeltaTime();
+
 protected:
     virtual void DoShowRewardedAd(RewardCallback callback) { (void)callback; }
 

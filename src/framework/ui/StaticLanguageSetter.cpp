@@ -17,9 +17,9 @@ void StaticLanguageSetter::SetTextSource(TextSource source) {
     Source() = std::move(source);
 }
 
-std::string StaticLanguageSetter::GetLanguage(int id) {
+std::optional<std::string> StaticLanguageSetter::GetLanguage(int id) {
     if (auto& source = Source()) return source(id);
-    return "Undefine_" + std::to_string(id);
+    return std::nullopt;
 }
 
 void StaticLanguageSetter::Start() {
@@ -38,5 +38,7 @@ void StaticLanguageSetter::OnEvent(int, VeyEventParam*) {
 }
 
 void StaticLanguageSetter::RefreshText() {
-    if (auto* text = mText.Get()) text->SetText(GetLanguage(languageId));
+    auto* text = mText.Get();
+    if (!text) return;
+    if (auto shown = GetLanguage(languageId)) text->SetText(*shown);
 }

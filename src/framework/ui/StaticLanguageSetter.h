@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -10,10 +11,11 @@
 
 /// A label that shows a text of the language table by id and reads it again whenever the language
 /// setting changes. The table lives above this layer, so it hands its lookup in through SetTextSource.
+/// Until the table has its texts the label keeps the text its layout gave it.
 class StaticLanguageSetter : public eng::Component {
 public:
-    /// Looks up the text of a language id in the build's language.
-    using TextSource = std::function<std::string(int languageId)>;
+    /// Looks up the text of a language id in the build's language; nothing while the table is not loaded.
+    using TextSource = std::function<std::optional<std::string>(int languageId)>;
 
     /// The text on this object, found when started.
     eng::Ref<eng::Text> mText;
@@ -22,10 +24,11 @@ public:
 
     /// Installs the language-table lookup (the table does so when it comes into being).
     static void SetTextSource(TextSource source);
-    /// The text of an id through the installed lookup; "Undefine_<id>" while none is installed.
-    static std::string GetLanguage(int languageId);
+    /// The text of an id through the installed lookup; nothing while none is installed or the table is not
+    /// loaded yet.
+    static std::optional<std::string> GetLanguage(int languageId);
 
-    /// Sets the text from the language table again.
+    /// Sets the text from the language table again (keeps it while the table has no texts yet).
     void RefreshText();
 
 protected:

@@ -9,7 +9,7 @@ void MatchItem::SetData(const RankData& data, bool isMe) {
         if (isMe)
             t->text = RankItem::OwnPlaceText(data.rank);
         else if (data.rank <= 3)
-            t->text = eng::Log::Format(Utils::GetLanguage(10048), data.rank);
+            t->text = Utils::FormatLanguage(10048, data.rank);
         else
             t->text = std::to_string(data.rank);
     }

@@ -7,8 +7,7 @@
 #include "game/HeadIconConfig.h"
 
 void RankItem::SetData(const RankData& data, bool isMe) {
-    std::string title =
-        eng::Log::Format(Utils::GetLanguage(10030), TitleConfigTable::Inst()->GetTitle(data.scoreValue));
+    std::string title = Utils::FormatLanguage(10030, TitleConfigTable::Inst()->GetTitle(data.scoreValue));
     if (data.rank > 3 || isMe) {
         if (auto* t = mRank.Get()) t->text = isMe ? OwnPlaceText(data.rank) : std::to_string(data.rank);
         if (auto* t = mName.Get()) {
@@ -18,8 +17,7 @@ void RankItem::SetData(const RankData& data, bool isMe) {
         if (auto* t = mTitle.Get()) t->text = title;
         if (auto* t = mScore.Get()) t->text = std::to_string(data.scoreValue);
     } else {
-        if (auto* t = mRank.Get())
-            t->text = eng::Log::Format(Utils::GetLanguage(10031), data.scoreValue, data.rank);
+        if (auto* t = mRank.Get()) t->text = Utils::FormatLanguage(10031, data.scoreValue, data.rank);
         if (auto* t = mName.Get()) t->text = data.name;
         if (auto* t = mTitle.Get()) t->text = title;
     }
@@ -38,7 +36,7 @@ std::string RankItem::OwnPlaceText(int rank) {
             broken += pattern[i];
         }
     }
-    return eng::Log::Format(broken, rank);
+    return Utils::FormatText(10032, broken, rank);
 }
 
 void RankItem::ShowHead(eng::RawImage* image, const std::string& uid) {

@@ -11,6 +11,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/EventID.h"
+#include "framework/services/VeyAD.h"
 #include "game/MatchGame.h"
 #include "screens/leaderboard/MatchItem.h"
 
@@ -90,13 +91,13 @@ void UIMatchPlayPanel::Update() {
         if (poemRefreshTicker <= 0) UpdatePoem();
     }
     if (poemEnd) return;
-    poemTicker -= dt;
+    poemTicker -= static_cast<float>(VeyAD::QuestionDeltaTime());  // waits while a video covers it
     if (poemTicker < 0) OnAnswer(false, false);
     poemTicker = std::max(poemTicker, 0.0f);
     // A level row without a positive time would divide by zero; such a bar stays empty.
     float limit = levelConfigData ? static_cast<float>(levelConfigData->time) : 0;
     R_FilledTime_Image->fillAmount = limit > 0 ? poemTicker / limit : 0;
-    R_SurplusTime_Text->text = eng::Log::Format(Utils::GetLanguage(10028), poemTicker);
+    R_SurplusTime_Text->text = Utils::FormatLanguage(10028, poemTicker);
 }
 
 void UIMatchPlayPanel::OnEvent(int eventId, VeyEventParam*) {

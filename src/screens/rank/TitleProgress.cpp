@@ -16,8 +16,8 @@ float Fraction(int total, const std::string& nextTitle, int nextScore) {
 void Show(int total, const std::string& nextTitle, int nextScore, eng::Text* nextTitleText,
           TitleStarComp* stars) {
     if (nextTitleText)
-        nextTitleText->text = nextTitle.empty() ? Utils::GetLanguage(10019)
-                                                : eng::Log::Format(Utils::GetLanguage(10017), nextTitle);
+        nextTitleText->text =
+            nextTitle.empty() ? Utils::GetLanguage(10019) : Utils::FormatLanguage(10017, nextTitle);
     if (stars) stars->SetTotalPercentage(Fraction(total, nextTitle, nextScore));
 }
 

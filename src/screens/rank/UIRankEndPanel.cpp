@@ -85,8 +85,8 @@ void UIRankEndPanel::ShowPosition() {
     int position = Record().realTimeRank;
     bool known = position >= 0;
     R_RankLoading->SetActive(!known);
-    R_Rank_Text->text = known ? eng::Log::Format(Utils::GetLanguage(10018), position)
-                              : eng::Log::Format(Utils::GetLanguage(10018), std::string());
+    R_Rank_Text->text =
+        known ? Utils::FormatLanguage(10018, position) : Utils::FormatLanguage(10018, std::string());
 }
 
 void UIRankEndPanel::OnEvent(int, VeyEventParam*) {

@@ -44,7 +44,7 @@ void UIRankPlayPanel::OnRefreshUI() {
 
 void UIRankPlayPanel::ShowRefreshAmount() {
     int held = GameModels::Inst()->itemsData->GetItemAmount(ItemId::REFRESH);
-    R_RefreshAmount_Text->text = eng::Log::Format(Utils::GetLanguage(10029), 1, held);
+    R_RefreshAmount_Text->text = Utils::FormatLanguage(10029, 1, held);
 }
 
 void UIRankPlayPanel::OnEvent(int eventId, VeyEventParam*) {
@@ -56,9 +56,9 @@ void UIRankPlayPanel::Update() {
     if (!game) return;
     if (!game->isGameEnd) {
         R_FilledTime_Image->fillAmount = game->remainingPercent();
-        R_SurplusTime_Text->text = eng::Log::Format(Utils::GetLanguage(10028), game->remainingTime());
+        R_SurplusTime_Text->text = Utils::FormatLanguage(10028, game->remainingTime());
     } else {
-        R_SurplusTime_Text->text = eng::Log::Format(Utils::GetLanguage(10028), 0.0f);
+        R_SurplusTime_Text->text = Utils::FormatLanguage(10028, 0.0f);
     }
 }
 

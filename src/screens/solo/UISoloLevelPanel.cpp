@@ -71,7 +71,7 @@ void UISoloLevelPanel::OnFillItem(int index, eng::GameObject* cell) {
     std::string poemInfo, timeInfo;
     if (cleared) {
         poemInfo = PoemInfo(cleared->GetPoem());
-        timeInfo = eng::Log::Format(Utils::GetLanguage(kTimeText), cleared->duration);
+        timeInfo = Utils::FormatLanguage(kTimeText, cleared->duration);
     } else if (auto level = LevelConfigTable::Inst()->Get(id)) {
         poemInfo = PoemInfo(level->poem());
     }

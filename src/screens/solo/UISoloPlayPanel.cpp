@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/services/AudioController.h"
+#include "framework/services/VeyAD.h"
 #include "game/SoloGame.h"
 
 std::string UISoloPlayPanel::ClockText(int seconds) {
@@ -40,6 +41,8 @@ void UISoloPlayPanel::OnOpen() {
 
 void UISoloPlayPanel::Update() {
     if (!isStarted) return;
+    // The clock counts only the time the question can be seen: a video over it moves the start on.
+    startTime += static_cast<float>(eng::Time::DeltaTime() - VeyAD::QuestionDeltaTime());
     R_UseTime_Text->text = ClockText(Elapsed());
 }
 
@@ -55,7 +58,7 @@ void UISoloPlayPanel::StopClock() {
 void UISoloPlayPanel::OnAnswer(bool isRight, bool hasTrick) {
     int duration = Elapsed();
     if (SoloGame* game = SoloGame::Inst()) game->OnGameEnd(isRight, duration);
-    std::string line = eng::Log::Format(Utils::GetLanguage(kResultText), duration);
+    std::string line = Utils::FormatLanguage(kResultText, duration);
     R_Ctrl_SoloResultComp->SetData(line, isRight);
     if (auto* rt = eng::RectTransform::Of(R_Ctrl_SoloResultComp->gameObject()))
         cardSlide_ = eng::Tween::AnchorPos(rt, kCardShown, kSlideSeconds).SetEase(eng::Ease::OutQuad);

@@ -132,7 +132,7 @@ void Starter::CheckVersionUpdate(const NetServerInfo& serverInfo, AppVersion bui
 
 void Starter::ShowVersionUpdateMsg(const std::string& version) {
     auto data = std::make_shared<UIMessagePanelData>();
-    data->msg = eng::Log::Format(Utils::GetLanguage(10041), version);
+    data->msg = Utils::FormatLanguage(10041, version);
     data->confirmText = Utils::GetLanguage(10042);
     data->cancelText = Utils::GetLanguage(10043);
     data->confirmCallback = [] {

@@ -35,10 +35,8 @@ void StoreAdItem::SetData(int packId) {
     int watched = progress ? progress->watchedAdNum : 0;
     if (auto icon = ItemConfigTable::Inst()->GetIcon(row->addItemId))
         SpriteLoads::LoadInto(mIcon, *icon, iconRequest_);
-    if (auto* t = mContent.Get())
-        t->SetText(eng::Log::Format(Utils::GetLanguage(row->desLanId), row->addItemNum));
-    if (auto* t = mAdContent.Get())
-        t->SetText(eng::Log::Format(Utils::GetLanguage(10033), watched, row->adNum));
+    if (auto* t = mContent.Get()) t->SetText(Utils::FormatLanguage(row->desLanId, row->addItemNum));
+    if (auto* t = mAdContent.Get()) t->SetText(Utils::FormatLanguage(10033, watched, row->adNum));
     bool ready = watched >= row->adNum;
     if (auto* b = getButton.Get()) b->GetGameObject().SetActive(ready);
     if (auto* b = adButton.Get()) b->SetEnabled(!ready);

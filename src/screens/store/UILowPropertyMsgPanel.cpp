@@ -28,7 +28,7 @@ void UILowPropertyMsgPanel::OnRefreshUI() {
     if (auto icon = ItemConfigTable::Inst()->GetIcon(uiData->itemId))
         SpriteLoads::LoadInto(R_PropertyIcon_Image, *icon, iconRequest_);
     int held = GameModels::Inst()->itemsData->GetItemAmount(uiData->itemId);
-    R_Remaining_Text->SetText(eng::Log::Format(Utils::GetLanguage(10011), held));
+    R_Remaining_Text->SetText(Utils::FormatLanguage(10011, held));
     if (auto* label = R_Store_CommonButton->mLabel.Get()) label->SetText(Utils::GetLanguage(10012));
     if (auto* label = R_GetFree_CommonButton->mLabel.Get()) label->SetText(Utils::GetLanguage(10013));
 }

@@ -18,9 +18,10 @@ protected:
         StaticLanguageSetter::SetTextSource(nullptr);
         ConfigTableFixture::TearDown();
     }
-    eng::Text* MakeLabel(int id) {
+    eng::Text* MakeLabel(int id, const std::string& layoutText = "") {
         auto* obj = eng::GameObject::New("Label");
         auto* text = obj->AddComponent<eng::Text>();
+        text->SetText(layoutText);
         obj->AddComponent<StaticLanguageSetter>()->languageId = id;
         return text;
     }
@@ -42,6 +43,26 @@ TEST_F(LanguageLabelTest, LabelsShowTheTableTextAndUndefinedForAMissingId) {
     Frames(1);
     EXPECT_EQ(known->GetText(), "Rank");
     EXPECT_EQ(missing->GetText(), "Undefine_10099");
+}
+
+TEST_F(LanguageLabelTest, BeforeTheTableIsLoadedALabelKeepsItsLayoutText) {
+    Write("LanguageConfig", Languages({{10002, "排位榜", "Rank"}}));
+    VeyEventManager::Inst()->InitInstance();
+    LanguageConfigTable* table = LanguageConfigTable::Inst();  // the lookup is handed in, nothing read yet
+    auto* known = MakeLabel(10002, "加载中");
+    auto* missing = MakeLabel(10099, "加载中");
+    Frames(1);
+    EXPECT_EQ(known->GetText(), "加载中");
+    EXPECT_EQ(missing->GetText(), "加载中");
+    VeyEventManager::Inst()->SendEvent(EventID::OnLanguageSettingChanged);
+    Frames(1);
+    EXPECT_EQ(known->GetText(), "加载中") << "the event alone brings no text";
+
+    ASSERT_TRUE(Load(table));
+    VeyEventManager::Inst()->SendEvent(EventID::OnLanguageSettingChanged);
+    Frames(1);
+    EXPECT_EQ(known->GetText(), "排位榜");
+    EXPECT_EQ(missing->GetText(), "Undefine_10099") << "a loaded table names a missing id";
 }
 
 }  // namespace

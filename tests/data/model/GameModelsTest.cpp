@@ -99,9 +99,11 @@ class FortuneStoreDataTest : public ModelFixture {
 protected:
     void SetUp() override {
         ModelFixture::SetUp();
-        Write("StoreConfig", Stores({{1, ItemId::POWER, 10, 10201, 3, std::nullopt}}));
-        Write("LanguageConfig",
-              Languages({{10047, "获得奖励：", "Reward: "}, {10201, "体力×{0}", "Energy x{0}"}}));
+        Write("StoreConfig", Stores({{1, ItemId::POWER, 10, 10201, 3, std::nullopt},
+                                     {2, ItemId::POWER, 10, 10202, 3, std::nullopt}}));
+        Write("LanguageConfig", Languages({{10047, "获得奖励：", "Reward: "},
+                                           {10201, "体力×{0}", "Energy x{0}"},
+                                           {10202, "体力×{0} {", "Energy x{0} {"}}));
         ASSERT_TRUE(Load(StoreConfigTable::Inst())) << lastError;
         ASSERT_TRUE(Load(LanguageConfigTable::Inst())) << lastError;
         ToastSink::Clear();
@@ -112,6 +114,19 @@ protected:
     }
     FortuneStoreData& store() { return *models()->fortuneStoreData; }
 };
+
+TEST_F(FortuneStoreDataTest, AMalformedRewardTextShowsAsItStandsAndIsLoggedOnce) {
+    for (int i = 0; i < 6; ++i) store().OnAdComplete(2);
+    log.Clear();
+    store().GetFortune(2);
+    store().GetFortune(2);
+    EXPECT_EQ(ToastSink::TakeAll(),
+              (std::vector<std::string>{"获得奖励：体力×{0} {", "获得奖励：体力×{0} {"}))
+        << "no debugging marker reaches the player";
+    auto errors = log.Lines(eng::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << "once, however often the text is shown";
+    EXPECT_NE(errors[0].find("10202"), std::string::npos) << errors[0];
+}
 
 TEST_F(FortuneStoreDataTest, AdsCountUpAndClaimsSpendTheAdNumberKeepingTheSurplus) {
     int* changes = CountEvents(EventID::OnFortuneStoreAdNumChanged);

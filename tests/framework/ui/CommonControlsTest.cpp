@@ -261,7 +261,7 @@ TEST_F(FrameComponentsTest, LayoutsPlaceTheControlsWithTheirFields) {
         {"name": "Dots", "components": [{"type": "RectTransform"}, {"type": "Text"},
            {"type": "LoadingDot", "text": ["a", "b"], "interval": 0.3, "mText": {"ref": "Dots", "component": "Text"}}]},
         {"name": "Spin", "components": [{"type": "RectTransform"}, {"type": "LoaderRotation", "rotateSpeed": 180}]},
-        {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "Text"},
+        {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "标题"},
            {"type": "StaticLanguageSetter", "languageId": 10002}]}
       ]}})");
     auto* panel = eng::LayoutLoader::InstantiateDocument(doc, "Test", nullptr, false);
@@ -278,8 +278,8 @@ TEST_F(FrameComponentsTest, LayoutsPlaceTheControlsWithTheirFields) {
     EXPECT_FLOAT_EQ(panel->Find("Spin")->GetComponent<LoaderRotation>()->rotateSpeed, 180);
     Frames(1);
     EXPECT_EQ(panel->Find("Dots")->GetComponent<eng::Text>()->GetText(), "a");
-    EXPECT_EQ(panel->Find("Title")->GetComponent<eng::Text>()->GetText(), "Undefine_10002")
-        << "no language table in this layer";
+    EXPECT_EQ(panel->Find("Title")->GetComponent<eng::Text>()->GetText(), "标题")
+        << "no language table in this layer: the layout's text stays";
 }
 
 }  // namespace

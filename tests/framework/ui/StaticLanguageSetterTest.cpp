@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         FrameworkUiFixture::SetUp();
         VeyEventManager::Inst()->InitInstance();
-        StaticLanguageSetter::SetTextSource([this](int id) {
+        StaticLanguageSetter::SetTextSource([this](int id) -> std::optional<std::string> {
+            if (!loaded) return std::nullopt;
             auto it = texts.find({english, id});
             return it == texts.end() ? "Undefine_" + std::to_string(id) : it->second;
         });
@@ -40,6 +41,7 @@ protected:
     }
 
     bool english = false;
+    bool loaded = true;
     std::map<std::pair<bool, int>, std::string> texts{{{false, 10002}, "排位榜"},
                                                       {{true, 10002}, "Rank"},
                                                       {{false, 10003}, "对战榜"},
@@ -64,8 +66,28 @@ TEST_F(StaticLanguageSetterTest, AnUnknownIdShowsUndefined) {
     auto* label = MakeLabel(10099);
     Frames(1);
     EXPECT_EQ(TextOf(label), "Undefine_10099");
-    StaticLanguageSetter::SetTextSource(nullptr);
-    EXPECT_EQ(StaticLanguageSetter::GetLanguage(10002), "Undefine_10002") << "no table handed in";
+}
+
+TEST_F(StaticLanguageSetterTest, WithoutTextsYetTheLayoutTextStays) {
+    struct Case {
+        const char* name;
+        bool sourceInstalled;
+    };
+    for (Case c : {Case{"no table handed in", false}, Case{"table not loaded yet", true}}) {
+        SCOPED_TRACE(c.name);
+        loaded = false;
+        if (!c.sourceInstalled) StaticLanguageSetter::SetTextSource(nullptr);
+        EXPECT_EQ(StaticLanguageSetter::GetLanguage(10002), std::nullopt);
+        auto* label = MakeLabel(10002);
+        label->GetGameObject().GetComponent<eng::Text>()->SetText("加载中");
+        Frames(1);
+        EXPECT_EQ(TextOf(label), "加载中");
+        VeyEventManager::Inst()->SendEvent(EventID::OnLanguageSettingChanged);
+        Frames(1);
+        EXPECT_EQ(TextOf(label), "加载中");
+        GameObject::Destroy(label->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(StaticLanguageSetterTest, RegistersWhenStartedAndUnregistersWhenDestroyed) {

@@ -8,6 +8,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "framework/core/AppConfig.h"
 #include "framework/services/AudioController.h"
+#include "framework/services/VeyAD.h"
 #include "game/SoloGame.h"
 #include "screens/poem/PoemComp.h"
 #include "screens/solo/PoemLevelItem.h"
@@ -16,6 +17,7 @@
 #include "support/OffscreenScreenFixture.h"
 #include "support/QuestionFixture.h"
 #include "support/RecordingAnalyst.h"
+#include "support/ShortVideos.h"
 
 namespace {
 
@@ -76,6 +78,40 @@ TEST_F(SoloFlowTest, AnAnswerAfter75Point9SecondsCounts75) {
     EXPECT_EQ(play->R_Ctrl_SoloResultComp->mTimeText->text, "本关用时 75 秒");
     EXPECT_EQ(play->R_UseTime_Text->text, "01:15");
     EXPECT_FALSE(play->R_UseTime_Text->GetGameObject().ActiveSelf());
+}
+
+/// A solo level that opens while a rewarded video (the real ad service) still covers the screen.
+class SoloUnderVideoTest : public SoloFlowTest {
+protected:
+    void SetUp() override {
+        eng::RewardedVideoSettings videos = ShortVideos();
+        videos.finishedSeconds = 60;  // the end card stays up until the test closes it
+        eng::RewardedVideoService::SetDefaultSettings(videos);
+        SoloFlowTest::SetUp();
+    }
+    void TearDown() override {
+        SoloFlowTest::TearDown();
+        eng::RewardedVideoService::SetDefaultSettings(std::nullopt);
+    }
+};
+
+TEST_F(SoloUnderVideoTest, TheClockStartsWhenTheVideoNoLongerCoversTheQuestion) {
+    VeyAD::Inst();
+    RunFor(0.3);
+    VeyAD::Inst()->ShowRewardedAd([](bool) {});
+    auto& videos = eng::RewardedVideoService::Get();
+    ASSERT_TRUE(videos.IsShowing());
+    SoloGame::StartGame(3);
+    UISoloPlayPanel* play = Play();
+    ASSERT_NE(play, nullptr);
+    RunFor(3);  // the video ends, its end card stays
+    ASSERT_TRUE(videos.IsShowing());
+    EXPECT_EQ(play->R_UseTime_Text->text, "00:00");
+    videos.PressClose();
+    RunFor(2.1);
+    EXPECT_EQ(play->R_UseTime_Text->text, "00:02");
+    ASSERT_TRUE(Click(Choice(play, true)->gameObject()));
+    EXPECT_EQ(record().GetLevel(3)->duration, 2) << "only the time the question was visible counts";
 }
 
 TEST_F(SoloFlowTest, ClockReadsMinutesAndSeconds) {
