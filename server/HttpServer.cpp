@@ -129,6 +129,9 @@ private:
     }
 
     void Shutdown() {
+        // The place is free before the peer can see the close: a connection it makes next is counted
+        // without this one.
+        slot_ = HttpServer::ConnectionSlot();
         beast::error_code ignored;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
         stream_.close();

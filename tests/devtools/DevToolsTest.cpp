@@ -4,7 +4,9 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <msgpack.hpp>
 
@@ -26,6 +28,7 @@
 #include "devtools/tools/DataFilter.h"
 #include "devtools/tools/RobotDataGenerator.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Guid.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiSystem.h"
@@ -243,9 +246,25 @@ TEST_F(DevToolsTest, GuidTestReportsOnlyItsEnd) {
     Frames(1);
     ASSERT_EQ(log.Records().size(), 1u);
     EXPECT_EQ(log.Records()[0].text, "测试完成");
+    log.Clear();
     Add<JsonTest>()->testNum = 2000;
     Frames(1);
-    EXPECT_FALSE(log.Contains("存在相同的KEY"));
+    ASSERT_EQ(log.Records().size(), 1u) << "two thousand different GUIDs, then the end";
+    EXPECT_EQ(log.Records()[0].text, "测试完成");
+}
+
+TEST_F(DevToolsTest, GuidTestReportsEachRepeatedGuid) {
+    const std::vector<std::string> made = {"a", "b", "a", "c", "a"};
+    size_t next = 0;
+    eng::Guid::SetSource([&] { return made[next++ % made.size()]; });
+    Add<JsonTest>()->testNum = 5;
+    Frames(1);
+    eng::Guid::SetSource(nullptr);
+    EXPECT_EQ(next, 5u);
+    std::vector<std::string> lines;
+    for (const auto& r : log.Records()) lines.push_back(r.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"存在相同的KEY", "存在相同的KEY", "测试完成"}));
+    EXPECT_EQ(log.Lines(eng::LogLevel::Error).size(), 2u);
 }
 
 TEST_F(DevToolsTest, StringTestShowsOnlyTheLineInItsPlace) {

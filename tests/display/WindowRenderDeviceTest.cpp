@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/assets/Texture2D.h"
 #include "engine/render/WindowRenderDevice.h"
 
 namespace eng {
@@ -21,8 +26,20 @@ TEST(WindowRenderDeviceTest, OpensAHighDpiAwareWindowAndDraws) {
     device->BeginFrame({10, 20, 30, 255});
     device->FillRect({0, 0, 50, 50}, {255, 0, 0, 255});
     auto path = std::filesystem::path(POEM_BINARY_DIR) / "test-output" / "window.png";
-    EXPECT_TRUE(device->SaveScreenshot(path, error)) << error;
+    ASSERT_TRUE(device->SaveScreenshot(path, error)) << error;
     device->EndFrame();
+
+    // The picture holds the whole output: the red square in its corner on the cleared colour.
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto picture = Texture2D::FromEncoded("window", bytes);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), out.width);
+    EXPECT_EQ(picture->Height(), out.height);
+    EXPECT_EQ(picture->PixelAt(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(picture->PixelAt(49, 49), 0xFF0000FFu);
+    EXPECT_EQ(picture->PixelAt(50, 50), 0x0A141EFFu);
+    EXPECT_EQ(picture->PixelAt(out.width - 1, out.height - 1), 0x0A141EFFu);
 }
 
 }  // namespace

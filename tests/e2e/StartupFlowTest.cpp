@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "data/backend/GameNet.h"
 #include "data/config/Utils.h"
@@ -33,6 +35,7 @@
 #include "screens/start/UIPrivacyPanel.h"
 #include "support/AwaitTask.h"
 #include "support/FirstSceneFixture.h"
+#include "support/LogOrder.h"
 #include "support/StandIn.h"
 #include "support/TempDir.h"
 
@@ -105,11 +108,41 @@ protected:
         Frames(2);
         return landed;
     }
-    /// Clicks the right choice of a question.
-    bool AnswerRight(PoemComp* poem) {
+    /// Clicks the right choice of a question, or a wrong one.
+    bool AnswerRight(PoemComp* poem) { return Answer(poem, true); }
+    bool Answer(PoemComp* poem, bool right) {
         for (auto& item : poem->mSelectionGroup->items)
-            if (item.Get() && item->content == poem->questionLine) return Press(item->gameObject());
+            if (item.Get() && (item->content == poem->questionLine) == right)
+                return Press(item->gameObject());
         return false;
+    }
+    /// The rank play screen once it shows the question of the current controller.
+    UIRankPlayPanel* RankQuestion() {
+        auto* rank = WaitPanel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel);
+        if (!rank) return nullptr;
+        PumpUntil(engine(), [&] {
+            return RankGame::Inst.Get() && rank->R_Poem_PoemComp->data == RankGame::Inst->poemWrapper;
+        });
+        RunFor(0.5);
+        return rank;
+    }
+    /// From the main screen: a match against a robot, every question answered right, up to its result
+    /// screen; returns the number of questions (0 when the match did not get that far).
+    int PlayMatchAllRight() {
+        int energy = GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER);
+        EXPECT_TRUE(Press(Main()->R_MatchPlay_CommonButton->gameObject()));
+        EXPECT_EQ(GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER),
+                  energy - MatchGame::MatchCost());
+        auto* play = WaitPanel<UIMatchPlayPanel>(UIEnums::UIMatchPlayPanel);
+        MatchGame* match = MatchGame::Inst();
+        if (!play || !match) return 0;
+        int questions = static_cast<int>(match->poem_data.size());
+        for (int i = 0; i < questions; ++i) {
+            if (!PumpUntil(engine(), [&] { return match->levelIndex == i && !play->poemEnd; })) return 0;
+            Frames(1);
+            if (!AnswerRight(play->R_Poem_PoemComp.Get())) return 0;
+        }
+        return WaitPanel<UIMatchEndPanel>(UIEnums::UIMatchPlayEndPanel) ? questions : 0;
     }
     UIMainPanel* Main() { return dynamic_cast<UIMainPanel*>(manager->GetPanel(UIEnums::UIMainPanel)); }
 
@@ -147,8 +180,17 @@ TEST_F(StartupFlowTest, TheNextStartTakesTheLocalRoadWithoutAskingForTheUser) {
     EXPECT_TRUE(Asked("/serverinfo/"));
     EXPECT_FALSE(Asked("/user/"));
     EXPECT_FALSE(Asked("/restoredata/"));
-    EXPECT_TRUE(log_->Contains("用户数据从本地读取成功，继续读取本地其他数据"));
-    EXPECT_LT(log_->IndexOf("从本地加载道具数据"), log_->IndexOf("加载上次游戏时间"));
+    // Each of the player's saves is read after its own line, in this order, before the game is entered.
+    const std::vector<std::string> localRoad = {"进入初始化用户数据流程",
+                                                "用户数据从本地读取成功，继续读取本地其他数据",
+                                                "从本地加载道具数据",
+                                                "从本地加载福利商店数据",
+                                                "从本地加载冲榜数据",
+                                                "从本地加载匹配玩法数据",
+                                                "从本地加载关卡数据",
+                                                "加载上次游戏时间",
+                                                "正式进入游戏"};
+    EXPECT_EQ(LinesAmong(*log_, localRoad), localRoad);
     EXPECT_EQ(manager->GetPanel(UIEnums::UINewPlayerPanel), nullptr);
     EXPECT_EQ(manager->GetPanel(UIEnums::UIPrivacyPanel), nullptr);
     EXPECT_EQ(GameModels::Inst()->playerData->name, "王维");
@@ -228,13 +270,9 @@ TEST_F(StartupFlowTest, FromTheMainScreenASoloLevelARankGameAndAMatchAgainstARob
     // A rank game: its price is paid, the right answer is scored, the result screen follows.
     int energy = GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER);
     ASSERT_TRUE(Press(Main()->R_RankPlay_CommonButton->gameObject()));
-    auto* rank = WaitPanel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel);
+    auto* rank = RankQuestion();
     ASSERT_NE(rank, nullptr);
     EXPECT_EQ(GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER), energy - 5);
-    PumpUntil(engine(), [&] {
-        return RankGame::Inst.Get() && rank->R_Poem_PoemComp->data == RankGame::Inst->poemWrapper;
-    });
-    RunFor(0.5);
     ASSERT_TRUE(AnswerRight(rank->R_Poem_PoemComp.Get()));
     auto* result = WaitPanel<UIRankEndPanel>(UIEnums::UIRankEndPanel);
     ASSERT_NE(result, nullptr);
@@ -243,26 +281,92 @@ TEST_F(StartupFlowTest, FromTheMainScreenASoloLevelARankGameAndAMatchAgainstARob
     RunFor(0.5);
 
     // A match: its price is paid, a robot comes, every question is answered right, the result screen follows.
-    energy = GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER);
-    ASSERT_TRUE(Press(Main()->R_MatchPlay_CommonButton->gameObject()));
-    EXPECT_EQ(GameModels::Inst()->itemsData->GetItemAmount(ItemId::POWER), energy - MatchGame::MatchCost());
-    auto* play = WaitPanel<UIMatchPlayPanel>(UIEnums::UIMatchPlayPanel);
-    ASSERT_NE(play, nullptr);
+    int questions = PlayMatchAllRight();
+    ASSERT_GT(questions, 0);
     MatchGame* match = MatchGame::Inst();
     ASSERT_NE(match, nullptr);
-    int questions = static_cast<int>(match->poem_data.size());
-    ASSERT_GT(questions, 0);
-    for (int i = 0; i < questions; ++i) {
-        ASSERT_TRUE(PumpUntil(engine(), [&] { return match->levelIndex == i && !play->poemEnd; })) << i;
-        Frames(1);
-        ASSERT_TRUE(AnswerRight(play->R_Poem_PoemComp.Get())) << i;
-    }
-    auto* end = WaitPanel<UIMatchEndPanel>(UIEnums::UIMatchPlayEndPanel);
+    auto* end = dynamic_cast<UIMatchEndPanel*>(manager->GetPanel(UIEnums::UIMatchPlayEndPanel));
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(match->scoresData[0].GetCorrectCount(), questions);
     EXPECT_NE(match->scoresData[1].uid, GameModels::Inst()->playerData->uid());
     EXPECT_EQ(GameModels::Inst()->gamesData->matchGameData->correctPoemPlay, questions);
     EXPECT_EQ(end->mepcList.size(), 2u);
+}
+
+/// Every amount and record of the player that a start reads back from the device.
+struct SavedState {
+    int power, refresh, life;
+    int rankTotal, rankLost;
+    int matchLevel, matchRating, matchPlayed, matchRight;
+
+    static SavedState Now() {
+        auto* models = GameModels::Inst();
+        auto& items = *models->itemsData;
+        auto& rank = *models->gamesData->rankGameData;
+        auto& match = *models->gamesData->matchGameData;
+        return {items.GetItemAmount(ItemId::POWER),
+                items.GetItemAmount(ItemId::REFRESH),
+                items.GetItemAmount(ItemId::LIFE),
+                rank.maxScore,
+                rank.lastGameStatus,
+                match.level,
+                match.eloScore,
+                match.totalPoemPlay,
+                match.correctPoemPlay};
+    }
+    bool operator==(const SavedState&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const SavedState& s) {
+        return out << "items " << s.power << "/" << s.refresh << "/" << s.life << ", rank " << s.rankTotal
+                   << " lost " << s.rankLost << ", match level " << s.matchLevel << " rating "
+                   << s.matchRating << " " << s.matchRight << "/" << s.matchPlayed;
+    }
+};
+
+TEST_F(StartupFlowTest, WhatWasSpentAndWhatAMatchRecordedIsReadBackByTheNextStart) {
+    TempDir device("device_f");
+    Start(device.Path());
+    RegisterNewDevice("孟郊");
+    const SavedState fresh = SavedState::Now();
+
+    // A rank game paid with energy, its question swapped with a refresh and then lost.
+    ASSERT_TRUE(Press(Main()->R_RankPlay_CommonButton->gameObject()));
+    auto* rank = RankQuestion();
+    ASSERT_NE(rank, nullptr);
+    // The refresh is spent and the question drawn anew on the press itself (the draw may give the same
+    // poem again, so the question is not told apart by its poem).
+    const int refreshes = GameModels::Inst()->itemsData->GetItemAmount(ItemId::REFRESH);
+    ASSERT_TRUE(Press(rank->R_Refresh_Button->gameObject()));
+    ASSERT_EQ(GameModels::Inst()->itemsData->GetItemAmount(ItemId::REFRESH), refreshes - 1);
+    rank = RankQuestion();
+    ASSERT_NE(rank, nullptr);
+    ASSERT_TRUE(Answer(rank->R_Poem_PoemComp.Get(), false));
+    auto* result = WaitPanel<UIRankEndPanel>(UIEnums::UIRankEndPanel);
+    ASSERT_NE(result, nullptr);
+    RunFor(0.5);
+    // Going on after the loss costs a life; the player leaves that question unanswered.
+    ASSERT_TRUE(Press(result->R_Continue_CommonButton->gameObject()));
+    ASSERT_NE(RankQuestion(), nullptr);
+    RankGame::ExitGame();
+    RunFor(0.5);
+
+    // A match paid with energy, played to its result.
+    const int questions = PlayMatchAllRight();
+    ASSERT_GT(questions, 0);
+    const SavedState played = SavedState::Now();
+    EXPECT_EQ(played.power, fresh.power - 5 - MatchGame::MatchCost());
+    EXPECT_EQ(played.refresh, fresh.refresh - 1);
+    EXPECT_EQ(played.life, fresh.life - 1);
+    EXPECT_EQ(played.rankLost, 1);
+    // The match's answers are counted into the record (its rating may stay where it was: a quick robot
+    // can win, and a rating of 0 goes no lower).
+    EXPECT_EQ(played.matchPlayed, fresh.matchPlayed + questions);
+    EXPECT_EQ(played.matchRight, fresh.matchRight + questions);
+
+    // The next start on this device reads all of it back from its own saves.
+    Start(device.Path());
+    ASSERT_TRUE(MainReached());
+    EXPECT_FALSE(Asked("/restoredata/"));
+    EXPECT_EQ(SavedState::Now(), played);
 }
 
 TEST_F(StartupFlowTest, OnAFirstStartTheLoadingCoverShowsTheTextsOfTheTextTable) {

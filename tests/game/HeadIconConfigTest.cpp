@@ -1,11 +1,15 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/Resources.h"
 #include "game/HeadIconConfig.h"
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
+#include "support/LogOrder.h"
 
 namespace {
 
@@ -39,8 +43,9 @@ TEST_F(HeadIconConfigTest, TheTwelveShippedPicturesLoadInOrderAndDiffer) {
     auto task = HeadIconConfig::LoadTextures();
     ASSERT_TRUE(StepUntilDone(engine(), task));
     ASSERT_EQ(HeadIconConfig::headIconTextures.size(), 12u);
-    EXPECT_TRUE(log.Contains("Texture: HeadIcon/tobrin-01 Loaded!"));
-    EXPECT_TRUE(log.Contains("Texture: HeadIcon/tobrin-12 Loaded!"));
+    std::vector<std::string> loaded;
+    for (int i = 1; i <= 12; ++i) loaded.push_back(fmt::format("Texture: HeadIcon/tobrin-{:02} Loaded!", i));
+    EXPECT_EQ(LinesAmong(log, loaded), loaded) << "one after another, in the order of the list";
     std::set<std::vector<uint8_t>> distinct;
     for (const auto& t : HeadIconConfig::headIconTextures) {
         EXPECT_EQ(t->Width(), t->Height());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/services/AnalyticsEvents.h"
+#include "support/LogOrder.h"
 #include "support/RankFixture.h"
 #include "support/RecordingAnalyst.h"
 
@@ -17,7 +18,8 @@ TEST_F(RankGameTest, ScoresTheShareOfTimeLeftAndRewardsEnergyRoundedHalfToEven) 
     };
     int total = 0;
     for (const Case& c : {Case{10, 4, true, 600, 5}, Case{16, 15, true, 62, 0}, Case{16, 13, true, 187, 2},
-                          Case{10, 0, true, 1000, 8}, Case{10, 2, false, 0, 0}, Case{10, 10, true, 0, 0}}) {
+                          Case{10, 0, true, 1000, 8}, Case{10, 2, false, 0, 0}, Case{10, 10, true, 0, 0},
+                          Case{16, 14, true, 125, 1}}) {
         SCOPED_TRACE(testing::Message() << c.seconds << "s, " << c.used << " used");
         RankGame::_EnterGame();
         RankGame* game = RankGame::Inst.Get();
@@ -171,6 +173,8 @@ TEST_F(RankGameTest, ExitGameAnnouncesTheExitAndEndsTheController) {
     EXPECT_EQ(*exits, 1);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "RankGame Exit Game"));
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "RankGame Destroy"));
+    const std::vector<std::string> lines = {"RankGame Exit Game", "RankGame Destroy"};
+    EXPECT_EQ(LinesAmong(log, lines), lines);
 }
 
 }  // namespace

@@ -154,17 +154,25 @@ bool WaitForLog(const std::filesystem::path& log, const std::string& text,
     return met;
 }
 
-/// The first reply to a request on a new connection that starts with status, trying again while the
-/// server answers otherwise (it notices a closed connection in its own time); the last reply otherwise.
-std::string AskUntil(int port, const std::string& status, std::chrono::milliseconds guard = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + guard;
-    std::string reply;
-    while (reply.rfind(status, 0) != 0 && std::chrono::steady_clock::now() < deadline) {
-        int fd = Connect(port);
-        if (fd < 0) break;
-        reply = Ask(fd);
-        ::close(fd);
+/// Closes a connection the server keeps and waits until the server has closed its side too: it lets go
+/// of a connection's place before it closes the socket, so a connection made after this one returns is
+/// counted without it. The receive guard only keeps a server that never closes from hanging the test.
+void CloseAndWaitForServer(int fd) {
+    ::shutdown(fd, SHUT_WR);
+    timeval guard{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    char chunk[1024];
+    while (::recv(fd, chunk, sizeof chunk, 0) > 0) {
     }
+    ::close(fd);
+}
+
+/// One request on a new connection and its reply.
+std::string AskNew(int port) {
+    int fd = Connect(port);
+    if (fd < 0) return "";
+    std::string reply = Ask(fd);
+    ::close(fd);
     return reply;
 }
 
@@ -234,9 +242,9 @@ TEST_F(ConnectionLimitTest, TheSurplusOverTheCapIsRefusedAtOnceAndTheRestAreAnsw
     EXPECT_FALSE(LinesWith(log(), "connection refused").empty());
 
     // A closed connection frees its place for a new one.
-    ::close(open.back());
+    CloseAndWaitForServer(open.back());
     open.pop_back();
-    std::string reply = AskUntil(server.Port(), "HTTP/1.1 200");
+    std::string reply = AskNew(server.Port());
     EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
     for (int fd : open) ::close(fd);
 }
@@ -262,8 +270,8 @@ TEST_F(ConnectionLimitTest, WithoutACapTheOpenFileLimitSetsOneAndTheSurplusIsRef
         << "256 less the descriptors kept for the store and the log: " << refusals.front();
     // The connections under the cap are served, the store with them.
     EXPECT_EQ(Ask(idle.front()).rfind("HTTP/1.1 200", 0), 0u);
-    for (int open : idle) ::close(open);
-    reply = AskUntil(server.Port(), "HTTP/1.1 200");
+    for (int open : idle) CloseAndWaitForServer(open);
+    reply = AskNew(server.Port());
     EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
 }
 
@@ -286,10 +294,10 @@ TEST_F(ConnectionLimitTest, MatchConnectionsCountAgainstTheCap) {
     ::close(fd);
     EXPECT_EQ(reply.rfind("HTTP/1.1 503", 0), 0u) << "four match connections fill a cap of four: " << reply;
 
-    // A match connection that closes frees its place.
-    players.back()->close(websocket::close_code::normal);
+    // A match connection that goes frees its place.
+    CloseAndWaitForServer(players.back()->next_layer().release());
     players.pop_back();
-    reply = AskUntil(server.Port(), "HTTP/1.1 200");
+    reply = AskNew(server.Port());
     EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
 }
 

@@ -51,9 +51,10 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         eng::Audio::Init("null");
+        // Outside a test (a benchmark using the fixture) there is no test name.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
-               ("poem_audio_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("poem_audio_" + std::to_string(::getpid()) + "_" + (test ? test->name() : "bench"));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "Audio");
         eng::Assets::AddSearchRoot(dir_);

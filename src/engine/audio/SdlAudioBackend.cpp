@@ -126,4 +126,10 @@ bool SdlAudioBackend::IsVoicePlaying(AudioVoiceId voice) const {
     return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
+int SdlAudioBackend::EffectsPlaying() const {
+    int playing = 0;
+    for (int ch = kVoiceCount; ch < kVoiceCount + kEffectChannels; ++ch) playing += Mix_Playing(ch) != 0;
+    return playing;
+}
+
 }  // namespace eng

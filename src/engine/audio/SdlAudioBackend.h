@@ -33,6 +33,8 @@ public:
     void StopVoice(AudioVoiceId voice) override;
     void SetVoiceVolume(AudioVoiceId voice, float volume) override;
     bool IsVoicePlaying(AudioVoiceId voice) const override;
+    /// How many effect channels are playing right now.
+    int EffectsPlaying() const;
 
     /// The device driver SDL chose ("pulseaudio", "alsa", "dummy", ...).
     const std::string& DriverName() const { return driver_; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -8,6 +9,8 @@ class Guid {
 public:
     /// A new GUID as 32 lower-case hexadecimal digits without hyphens or braces.
     static std::string NewText();
+    /// Makes NewText return what `source` gives instead (tests); nullptr puts the system's generator back.
+    static void SetSource(std::function<std::string()> source);
 };
 
 }  // namespace eng

@@ -16,12 +16,15 @@ public:
 
     std::string_view Name() const override { return "offscreen"; }
     RenderSize OutputSize() const override;
-    /// The colour of one pixel of the picture (transparent black outside it).
-    RenderColor PixelAt(int x, int y) const;
-    /// The picture drawn into (ARGB8888), owned by the device.
+    /// The colour of one pixel of the picture (transparent black outside it); inside a frame, of the
+    /// frame's draws so far.
+    RenderColor PixelAt(int x, int y);
+    /// The picture drawn into (ARGB8888), owned by the device: the last frame shown (inside a frame,
+    /// call DrawPending first).
     SDL_Surface* Surface() const { return surface_; }
 
 protected:
+    void DoFillRect(const RenderRect& rect, RenderColor color) override;
     SDL_Surface* ReadPixels(std::string& error) override;
 
 private:

@@ -32,34 +32,152 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(std::string_view name, const 
 void RenderDevice::BeginFrame(RenderColor clear) {
     ++stats_.frames;
     clipEmpty_ = false;
-    DoSetClipRect(std::nullopt);
-    DoBeginFrame(clear);
+    inFrame_ = true;
+    keeping_ = ProducesPixels();
+    comparable_ = keeping_;
+    drawn_ = false;
+    frame_.Clear();
+    frame_.clear = clear;
+    if (!keeping_) {
+        DoSetClipRect(std::nullopt);
+        DoBeginFrame(clear);
+        drawn_ = true;
+    }
 }
 
 void RenderDevice::EndFrame() {
-    DoEndFrame();
+    if (!inFrame_) {
+        DoEndFrame();
+        return;
+    }
+    inFrame_ = false;
+    if (TakePictureLost()) shownValid_ = false;
+    if (!drawn_ && shownValid_ && frame_.Same(shown_)) {
+        ++stats_.framesSkipped;
+    } else {
+        if (!drawn_) Replay();
+        DoEndFrame();
+        ++stats_.framesShown;
+    }
+    std::swap(frame_, shown_);
+    shownValid_ = comparable_;
+    frame_.Clear();
+}
+
+void RenderDevice::DrawPending() {
+    if (inFrame_ && !drawn_) Replay();
+}
+
+void RenderDevice::ForgetFrames() {
+    frame_.Clear();
+    shown_.Clear();
+    shownValid_ = false;
+}
+
+void RenderDevice::Frame::Clear() {
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+bool RenderDevice::Frame::Same(const Frame& o) const {
+    if (!(clear == o.clear) || commands.size() != o.commands.size() || vertices.size() != o.vertices.size() ||
+        indices.size() != o.indices.size())
+        return false;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const Command &a = commands[i], &b = o.commands[i];
+        if (a.kind != b.kind || a.hasSource != b.hasSource || !(a.color == b.color) || !(a.rect == b.rect) ||
+            !(a.source == b.source) || a.degrees != b.degrees || a.texture != b.texture ||
+            a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount ||
+            a.firstIndex != b.firstIndex || a.indexCount != b.indexCount)
+            return false;
+        for (int k = 0; k < 4; ++k)
+            if (!(a.corners[k] == b.corners[k])) return false;
+    }
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const RenderVertex &a = vertices[i], &b = o.vertices[i];
+        if (!(a.position == b.position) || !(a.color == b.color) || !(a.uv == b.uv)) return false;
+    }
+    return indices == o.indices;
+}
+
+bool RenderDevice::DrawsAtOnce() {
+    if (!inFrame_) shownValid_ = false;  // outside a frame a draw goes over the picture on show
+    return !inFrame_ || !keeping_;
+}
+
+void RenderDevice::Record(Command&& command) {
+    frame_.commands.push_back(std::move(command));
+    if (drawn_) Execute(frame_, frame_.commands.back());
+}
+
+void RenderDevice::Execute(const Frame& f, const Command& c) {
+    switch (c.kind) {
+        case Command::Kind::Fill:
+            DoFillRect(c.rect, c.color);
+            break;
+        case Command::Kind::Quad:
+            DoFillQuad(c.corners, c.color);
+            break;
+        case Command::Kind::Texture:
+            DoDrawTexture(*c.texture, c.hasSource ? &c.source : nullptr, c.rect, c.color, c.degrees);
+            break;
+        case Command::Kind::Geometry:
+            DoDrawGeometry(c.texture.get(), std::span(f.vertices).subspan(c.firstVertex, c.vertexCount),
+                           std::span(f.indices).subspan(c.firstIndex, c.indexCount));
+            break;
+        case Command::Kind::Clip:
+            DoSetClipRect(c.hasSource ? std::optional<RenderRect>(c.rect) : std::nullopt);
+            break;
+    }
+}
+
+void RenderDevice::Replay() {
+    DoSetClipRect(std::nullopt);
+    DoBeginFrame(frame_.clear);
+    drawn_ = true;
+    for (const Command& c : frame_.commands) Execute(frame_, c);
 }
 
 void RenderDevice::FillRect(const RenderRect& rect, RenderColor color) {
     ++stats_.fillRects;
     if (clipEmpty_ || color.a == 0 || rect.w <= 0 || rect.h <= 0) return;
-    DoFillRect(rect, color);
+    if (DrawsAtOnce()) return DoFillRect(rect, color);
+    Command c(Command::Kind::Fill);
+    c.rect = rect;
+    c.color = color;
+    Record(std::move(c));
 }
 
 void RenderDevice::DrawRectOutline(const RenderRect& rect, RenderColor color, float thickness) {
     ++stats_.outlineRects;
     if (clipEmpty_ || color.a == 0 || rect.w <= 0 || rect.h <= 0 || thickness <= 0) return;
     float t = std::min({thickness, rect.w * 0.5f, rect.h * 0.5f});
-    DoFillRect({rect.x, rect.y, rect.w, t}, color);
-    DoFillRect({rect.x, rect.Bottom() - t, rect.w, t}, color);
-    DoFillRect({rect.x, rect.y + t, t, rect.h - 2 * t}, color);
-    DoFillRect({rect.Right() - t, rect.y + t, t, rect.h - 2 * t}, color);
+    const RenderRect sides[4] = {{rect.x, rect.y, rect.w, t},
+                                 {rect.x, rect.Bottom() - t, rect.w, t},
+                                 {rect.x, rect.y + t, t, rect.h - 2 * t},
+                                 {rect.Right() - t, rect.y + t, t, rect.h - 2 * t}};
+    bool now = DrawsAtOnce();
+    for (const RenderRect& side : sides) {
+        if (now) {
+            DoFillRect(side, color);
+            continue;
+        }
+        Command c(Command::Kind::Fill);
+        c.rect = side;
+        c.color = color;
+        Record(std::move(c));
+    }
 }
 
 void RenderDevice::FillQuad(const RenderPoint (&corners)[4], RenderColor color) {
     ++stats_.quads;
     if (clipEmpty_ || color.a == 0) return;
-    DoFillQuad(corners, color);
+    if (DrawsAtOnce()) return DoFillQuad(corners, color);
+    Command c(Command::Kind::Quad);
+    std::copy(std::begin(corners), std::end(corners), c.corners);
+    c.color = color;
+    Record(std::move(c));
 }
 
 void RenderDevice::FillRotatedRect(RenderPoint center, float width, float height, float degrees,
@@ -78,7 +196,21 @@ void RenderDevice::DrawTexture(const Texture& texture, const RenderRect* source,
                                RenderColor tint, float degrees) {
     ++stats_.textureDraws;
     if (clipEmpty_ || tint.a == 0 || dest.w == 0 || dest.h == 0) return;
-    DoDrawTexture(texture, source, dest, tint, degrees);
+    if (DrawsAtOnce()) return DoDrawTexture(texture, source, dest, tint, degrees);
+    Command c(Command::Kind::Texture);
+    c.texture = texture.weak_from_this().lock();
+    if (!c.texture) {
+        // A texture nobody shares cannot be kept past this call: the frame is drawn from here on.
+        comparable_ = false;
+        DrawPending();
+        return DoDrawTexture(texture, source, dest, tint, degrees);
+    }
+    c.hasSource = source != nullptr;
+    if (source) c.source = *source;
+    c.rect = dest;
+    c.color = tint;
+    c.degrees = degrees;
+    Record(std::move(c));
 }
 
 void RenderDevice::DrawGeometry(const Texture* texture, std::span<const RenderVertex> vertices,
@@ -88,13 +220,34 @@ void RenderDevice::DrawGeometry(const Texture* texture, std::span<const RenderVe
     if (clipEmpty_ || vertices.size() < 3) return;
     for (int i : indices)
         if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return;  // a bad index draws nothing
-    DoDrawGeometry(texture, vertices, indices);
+    if (DrawsAtOnce()) return DoDrawGeometry(texture, vertices, indices);
+    Command c(Command::Kind::Geometry);
+    if (texture) {
+        c.texture = texture->weak_from_this().lock();
+        if (!c.texture) {
+            comparable_ = false;
+            DrawPending();
+            return DoDrawGeometry(texture, vertices, indices);
+        }
+    }
+    c.firstVertex = static_cast<uint32_t>(frame_.vertices.size());
+    c.vertexCount = static_cast<uint32_t>(vertices.size());
+    c.firstIndex = static_cast<uint32_t>(frame_.indices.size());
+    c.indexCount = static_cast<uint32_t>(indices.size());
+    frame_.vertices.insert(frame_.vertices.end(), vertices.begin(), vertices.end());
+    frame_.indices.insert(frame_.indices.end(), indices.begin(), indices.end());
+    Record(std::move(c));
 }
 
 void RenderDevice::SetClipRect(const std::optional<RenderRect>& clip) {
     ++stats_.clipChanges;
     clipEmpty_ = clip && (clip->w <= 0 || clip->h <= 0);
-    if (!clipEmpty_) DoSetClipRect(clip);
+    if (clipEmpty_) return;
+    if (DrawsAtOnce()) return DoSetClipRect(clip);
+    Command c(Command::Kind::Clip);
+    c.hasSource = clip.has_value();
+    if (clip) c.rect = *clip;
+    Record(std::move(c));
 }
 
 std::shared_ptr<Texture> RenderDevice::CreateTexture(SDL_Surface* surface) {
@@ -105,6 +258,7 @@ std::shared_ptr<Texture> RenderDevice::CreateTexture(SDL_Surface* surface) {
 }
 
 bool RenderDevice::SaveScreenshot(const std::filesystem::path& path, std::string& error) {
+    DrawPending();
     SDL_Surface* pixels = ReadPixels(error);
     if (!pixels) return false;
     std::error_code ec;

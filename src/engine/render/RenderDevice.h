@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
@@ -27,6 +28,11 @@ struct RenderDeviceOptions {
 /// A drawing backend selected by name: "window" (an SDL window), "offscreen" (a software renderer
 /// into a picture in memory, no display needed, PNG screenshots) or "null" (draws nothing, counts
 /// calls). Coordinates are output pixels, x right and y down, origin at the top-left corner.
+///
+/// A device that makes pixels keeps a frame's draws until the frame ends; a frame that asks for exactly
+/// the picture on show (same clear colour, same draws with the same arguments and textures) is then
+/// neither drawn nor shown, so a screen standing still costs no drawing. Reading the pixels inside a
+/// frame draws what it holds so far first. Draws outside a frame are drawn at once.
 class RenderDevice {
 public:
     virtual ~RenderDevice();
@@ -48,8 +54,13 @@ public:
 
     /// Starts a frame: clears to a colour and lifts any clip rectangle.
     void BeginFrame(RenderColor clear);
-    /// Ends the frame and shows it (the window) or keeps it for a screenshot (offscreen).
+    /// Ends the frame and shows it (the window) or keeps it for a screenshot (offscreen); a frame that
+    /// repeats the picture on show is skipped.
     void EndFrame();
+    /// Draws the current frame's draws so far, so its pixels can be read before it ends.
+    void DrawPending();
+    /// Forgets the picture on show, so the next frame is drawn and shown whatever it holds.
+    void Invalidate() { shownValid_ = false; }
 
     /// A filled rectangle, blended by its alpha.
     void FillRect(const RenderRect& rect, RenderColor color);
@@ -101,8 +112,47 @@ protected:
 
     /// Handed to every texture made here; reset first thing on destruction so textures let go.
     std::shared_ptr<int> alive_;
+    /// Whether the picture on show was lost since the last frame (a window uncovered); asked once a frame.
+    virtual bool TakePictureLost() { return false; }
+    /// Lets go of the kept frames and their textures (before the renderer goes).
+    void ForgetFrames();
 
 private:
+    /// One draw as it reaches the backend.
+    struct Command {
+        enum class Kind : uint8_t { Fill, Quad, Texture, Geometry, Clip };
+        explicit Command(Kind k) : kind(k) {}
+        Kind kind;
+        bool hasSource = false;  // Texture: a texel rectangle; Clip: a rectangle (else lifted)
+        RenderColor color;       // the fill's colour or the texture's tint
+        RenderRect rect;         // fill, texture destination or clip
+        RenderRect source;
+        RenderPoint corners[4] = {};
+        float degrees = 0;
+        std::shared_ptr<const Texture> texture;  // kept alive while the frame is kept
+        uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    struct Frame {
+        RenderColor clear;
+        std::vector<Command> commands;
+        std::vector<RenderVertex> vertices;
+        std::vector<int> indices;
+        void Clear();
+        bool Same(const Frame& other) const;
+    };
+    /// Whether a draw goes straight to the backend (outside a frame, or a device that keeps nothing).
+    bool DrawsAtOnce();
+    void Record(Command&& command);
+    void Execute(const Frame& frame, const Command& command);
+    void Replay();
+
+    Frame frame_;  // the frame being drawn
+    Frame shown_;  // the picture on show
+    bool inFrame_ = false;
+    bool keeping_ = false;     // this frame's draws are kept (a device that makes pixels)
+    bool drawn_ = false;       // this frame's draws so far are on the backend
+    bool comparable_ = false;  // this frame holds only draws that can be compared
+    bool shownValid_ = false;  // shown_ is what the backend shows
     RenderStats stats_;
     bool clipEmpty_ = false;  // an empty clip rectangle: every draw is skipped
     std::unique_ptr<TextureCache> textures_;

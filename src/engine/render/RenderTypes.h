@@ -41,6 +41,8 @@ struct RenderVertex {
 /// What a device was asked to draw since its counters were last reset.
 struct RenderStats {
     long frames = 0;
+    long framesShown = 0;    ///< frames drawn and shown
+    long framesSkipped = 0;  ///< frames that repeated the picture on show and were neither drawn nor shown
     long fillRects = 0;
     long outlineRects = 0;
     long quads = 0;

@@ -8,7 +8,7 @@ namespace eng {
 
 /// A picture a render device can draw. It belongs to the device that made it: once that device is gone
 /// the texture keeps its size but draws nothing, so a late holder never touches a freed renderer.
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     /// Takes ownership of an SDL texture (may be null: a size-only texture of the null device). The
     /// texture is released only while deviceAlive still points somewhere.

@@ -70,9 +70,31 @@ std::unique_ptr<WindowRenderDevice> WindowRenderDevice::Create(const RenderDevic
 }
 
 WindowRenderDevice::WindowRenderDevice(SDL_Window* window, SDL_Renderer* renderer)
-    : SdlRenderDevice(renderer), window_(window) {}
+    : SdlRenderDevice(renderer), window_(window) {
+    SDL_AddEventWatch(&WindowRenderDevice::WatchWindow, this);
+}
+
+int WindowRenderDevice::WatchWindow(void* self, SDL_Event* event) {
+    auto* device = static_cast<WindowRenderDevice*>(self);
+    if (event->type == SDL_WINDOWEVENT && event->window.windowID == SDL_GetWindowID(device->window_)) {
+        switch (event->window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                device->pictureLost_ = true;  // the next frame is drawn even if nothing in it changed
+                break;
+            default:
+                break;
+        }
+    } else if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+        device->pictureLost_ = true;
+    }
+    return 0;
+}
 
 WindowRenderDevice::~WindowRenderDevice() {
+    SDL_DelEventWatch(&WindowRenderDevice::WatchWindow, this);
     DestroyRenderer();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

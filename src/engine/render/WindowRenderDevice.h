@@ -1,10 +1,12 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 
 #include "engine/render/SdlRenderDevice.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace eng {
 
@@ -23,9 +25,14 @@ public:
     RenderSize WindowSize() const override;
     SDL_Window* Window() const { return window_; }
 
+protected:
+    bool TakePictureLost() override { return pictureLost_.exchange(false); }
+
 private:
     WindowRenderDevice(SDL_Window* window, SDL_Renderer* renderer);
+    static int WatchWindow(void* self, SDL_Event* event);
     SDL_Window* window_;
+    std::atomic<bool> pictureLost_{false};  // the window was uncovered, resized or restored
 };
 
 }  // namespace eng

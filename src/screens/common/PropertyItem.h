@@ -20,6 +20,9 @@ public:
     /// An amount as badges show it: decimal, "---" when negative.
     static std::string AmountText(int amount);
 
+    /// The slot of the icon's loads: each load on its way holds a share of it until it has come back.
+    const SpriteLoads::Slot& IconSlot() const { return iconRequest_; }
+
 private:
     SpriteLoads::Slot iconRequest_ = SpriteLoads::NewSlot();
 };

@@ -6,6 +6,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SaveStore.h"
 #include "framework/ui/ToastSink.h"
+#include "support/LogOrder.h"
 #include "support/ModelFixture.h"
 
 namespace {
@@ -42,7 +43,8 @@ TEST_F(GameModelsTest, PlayerIdentityComesFromTheDevice) {
 TEST_F(GameModelsTest, QuitLogsThePreviousStampAndSavesNow) {
     models()->powerRegainData->lastEnterGameTimestamp = 0;
     engine().Quit();
-    EXPECT_TRUE(log.Contains("保存上次游戏时间: 0"));
+    const std::vector<std::string> lines = {"保存上次游戏时间: 0", "保存上次游玩时间!"};
+    EXPECT_EQ(LinesAmong(log, lines), lines) << "the stamp held is logged before the save replaces it";
     auto saved =
         eng::SaveStore::Default().Load<int64_t>("LastEnterGameTimestamp", NetDataModels::saveSetting());
     ASSERT_TRUE(saved);

@@ -197,7 +197,11 @@ TEST_P(RankWindowTest, LevelsComeFromTheWindowTheScorePlaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RankWindowTest,
-                         ::testing::Values(WindowCase{1000, 0, 0, 100}, WindowCase{1000, 500000, 450, 550},
+                         ::testing::Values(WindowCase{1000, 0, 0, 100},
+                                           // The last score before the window moves on (the anchor is cut,
+                                           // not rounded) and the first that moves it.
+                                           WindowCase{1000, 50999, 0, 100}, WindowCase{1000, 51000, 1, 101},
+                                           WindowCase{1000, 500000, 450, 550},
                                            WindowCase{1000, 999999, 900, 1000},
                                            WindowCase{1000, 1000000, 0, 1000},
                                            WindowCase{1000, 5000000, 0, 1000}, WindowCase{60, 0, 0, 60},

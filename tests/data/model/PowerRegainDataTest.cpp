@@ -4,6 +4,7 @@
 #include "data/model/ItemId.h"
 #include "engine/platform/SaveStore.h"
 #include "framework/core/VeyUtils.h"
+#include "support/LogOrder.h"
 #include "support/ModelFixture.h"
 
 namespace {
@@ -47,16 +48,17 @@ TEST_P(TopUpTest, TopsUpToBothEntryCostsAfterMoreThanAnHour) {
 INSTANTIATE_TEST_SUITE_P(Cases, TopUpTest,
                          ::testing::Values(TopUpCase{3600, 1, 1, false}, TopUpCase{3601, 1, 5, true},
                                            TopUpCase{-500, 0, 0, false},  // clock set back
-                                           TopUpCase{7200, 9, 9, true}));
+                                           TopUpCase{7200, 9, 9, true},
+                                           TopUpCase{3601, 4, 5, true},  // one short: one is added
+                                           TopUpCase{3601, 5, 5, true}));
 
 TEST_F(PowerRegainDataTest, LogsTheAmountAdded) {
     LoadModes({{1001, 1001, 2}, {1002, 1001, 3}});
     models()->itemsData->itemDict[ItemId::POWER] = 1;
     regain().lastEnterGameTimestamp = 0;
     regain().TryRegainPower();
-    EXPECT_TRUE(log.Contains("可以恢复体力"));
-    EXPECT_TRUE(log.Contains("体力恢复数量: 4"));
-    EXPECT_TRUE(log.Contains("保存上次游玩时间!"));
+    const std::vector<std::string> lines = {"可以恢复体力", "体力恢复数量: 4", "保存上次游玩时间!"};
+    EXPECT_EQ(LinesAmong(log, lines), lines);
 }
 
 TEST_F(PowerRegainDataTest, MissingModeRowsMakeTheTargetZero) {

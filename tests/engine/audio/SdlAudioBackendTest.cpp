@@ -25,7 +25,7 @@ protected:
         ::unsetenv("SDL_AUDIODRIVER");
     }
     static void WaitUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 300 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 };
 
@@ -45,10 +45,18 @@ TEST_F(SdlAudioBackendTest, PlaysShippedEffectsEvenMoreThanItHasChannels) {
     EXPECT_NE(click->BackendData(), nullptr);
     for (int i = 0; i < eng::SdlAudioBackend::kEffectChannels + 5; ++i)
         eng::Audio::PlayOneShot(i % 2 ? click : chime, 0.8f);
-    eng::Audio::ClearCache();  // clips dropped while they play are kept alive by the mixer's channels
+    auto* sdl = dynamic_cast<eng::SdlAudioBackend*>(&eng::Audio::Backend());
+    ASSERT_NE(sdl, nullptr);
+    EXPECT_EQ(sdl->EffectsPlaying(), eng::SdlAudioBackend::kEffectChannels) << "the oldest effects made way";
+    // Clips dropped while they play are kept alive by the mixer's channels until those are done with them.
+    std::weak_ptr<eng::AudioClip> clickAlive = click, chimeAlive = chime;
+    eng::Audio::ClearCache();
     click.reset();
     chime.reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(clickAlive.expired());
+    EXPECT_FALSE(chimeAlive.expired());
+    WaitUntil([&] { return sdl->EffectsPlaying() == 0; });
+    EXPECT_EQ(sdl->EffectsPlaying(), 0) << "every effect played to its end";
     EXPECT_TRUE(log.Lines(eng::LogLevel::Error).empty());
 }
 

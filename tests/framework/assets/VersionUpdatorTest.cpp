@@ -10,6 +10,7 @@
 #include "framework/core/VeyEventManager.h"
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
+#include "support/LogOrder.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TempAssetRoot.h"
 
@@ -71,10 +72,9 @@ TEST_F(VersionUpdatorTest, TheFirstMirrorAnsweringEndsTheCheckAfterOneRequest) {
     EXPECT_EQ(v->versionInfo()->update_content, "新关卡");
     EXPECT_EQ(events, 1);
     EXPECT_TRUE(log.Contains(">>>>>>>> RequestUrl: " + server.BaseUrl() + "/a"));
-    int rule = log.IndexOf("=============");
-    EXPECT_GE(rule, 0);
-    EXPECT_LT(rule, log.IndexOf("Version: 1.2.0, numVersion: 120"));
-    EXPECT_LT(log.IndexOf("Version: 1.2.0, numVersion: 120"), log.IndexOf("u2"));
+    const std::vector<std::string> info = {"=============", "Version: 1.2.0, numVersion: 120", "u1", "u2",
+                                           "============="};
+    EXPECT_EQ(LinesAmong(log, info), info);
     EXPECT_TRUE(dialogs.empty()) << "no comparison on Android";
 }
 

@@ -10,6 +10,7 @@
 #include "server/PoemServer.h"
 #include "support/AwaitTask.h"
 #include "support/EngineFixture.h"
+#include "support/LogOrder.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TempDir.h"
 
@@ -71,9 +72,10 @@ TEST_F(VeyAssetUpdatorTest, NothingToDownloadCompletesAtOnce) {
     updator->UpdateAssets([&] { ++done; });
     ASSERT_TRUE(StepUntilDone(engine(), updator->RunTask()));
     EXPECT_EQ(done, 1);
-    EXPECT_TRUE(log.Contains("Key: Heads  downloadSize: 0"));
-    EXPECT_TRUE(log.Contains("Key: Sounds  downloadSize: 0"));
-    EXPECT_LT(log.IndexOf("Key: Sounds"), log.IndexOf("Update Complete"));
+    // Each key of the catalogue in its order, then the end.
+    const std::vector<std::string> lines = {"Key: Heads  downloadSize: 0", "Key: Sounds  downloadSize: 0",
+                                            "Update Complete"};
+    EXPECT_EQ(LinesAmong(log, lines), lines);
     EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
     EXPECT_TRUE(assets.downloaded.empty());
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <numeric>
+#include <string>
 
 #include "engine/core/Platform.h"
 #include "engine/core/Random.h"
@@ -95,37 +97,44 @@ TEST_F(VeyUtilsTest, FewerThanThreeElementsAreLeftAloneWithoutADraw) {
 }
 
 TEST_F(VeyUtilsTest, ShuffleSwapsFromTheLastDownWithOneDrawPerElement) {
-    for (uint32_t seed : {1u, 7u, 2024u}) {
-        // The rule, step by step: for n = count..1, j in [0, n), swap n-1 and j.
-        VeyUtils::SeedRandom(seed);
-        std::vector<char> expected = {'a', 'b', 'c', 'd', 'e'};
-        for (int n = 5; n >= 1; --n) std::swap(expected[n - 1], expected[VeyUtils::NextIndex(n)]);
-        int afterFive = VeyUtils::NextIndex(1'000'000);
-
-        VeyUtils::SeedRandom(seed);
+    // The rule: for n = count..1, j uniform in [0, n), swap n-1 and j; the orders and the draw after the
+    // fifth are those of the engine's generator (a 32-bit Mersenne twister) under each seed.
+    struct Case {
+        uint32_t seed;
+        std::string order;
+        int afterFive;
+    };
+    for (const Case& c : {Case{1, "abedc", 128124}, Case{7, "bdcea", 978222}, Case{2024, "abedc", 595115}}) {
+        SCOPED_TRACE(c.seed);
+        VeyUtils::SeedRandom(c.seed);
         std::vector<char> list = {'a', 'b', 'c', 'd', 'e'};
         VeyUtils::ShuffleList(list);
-        EXPECT_EQ(list, expected) << seed;
-        EXPECT_EQ(VeyUtils::NextIndex(1'000'000), afterFive) << "exactly five draws, seed " << seed;
+        EXPECT_EQ(std::string(list.begin(), list.end()), c.order);
+        EXPECT_EQ(eng::Random::Range(0, 1'000'000), c.afterFive) << "exactly five draws";
 
-        VeyUtils::SeedRandom(seed);
+        VeyUtils::SeedRandom(c.seed);
         std::array<char, 5> array = {'a', 'b', 'c', 'd', 'e'};
         VeyUtils::ShuffleArray(array);
-        EXPECT_TRUE(std::equal(array.begin(), array.end(), expected.begin()))
-            << "arrays follow the same rule";
+        EXPECT_EQ(std::string(array.begin(), array.end()), c.order) << "arrays follow the same rule";
     }
 }
 
 TEST_F(VeyUtilsTest, TheEnginesSeedFixesEveryShuffle) {
-    auto run = [] {
-        eng::Random::InitState(31337);
+    auto run = [](uint32_t seed) {
+        eng::Random::InitState(seed);
         std::vector<int> list(10);
         std::iota(list.begin(), list.end(), 0);
         VeyUtils::ShuffleList(list);
         list.push_back(eng::Random::Range(0, 1'000'000));  // shuffles and engine draws share one sequence
         return list;
     };
-    EXPECT_EQ(run(), run());
+    std::vector<int> identity(10);
+    std::iota(identity.begin(), identity.end(), 0);
+    const std::vector<int> first = run(31337);
+    EXPECT_EQ(run(31337), first) << "the same seed, the same order and the same next draw";
+    EXPECT_NE(std::vector<int>(first.begin(), first.begin() + 10), identity) << "the list was shuffled";
+    EXPECT_TRUE(std::is_permutation(first.begin(), first.begin() + 10, identity.begin()));
+    EXPECT_NE(run(31338), first) << "another seed, another order";
 }
 
 TEST_F(VeyUtilsTest, FourElementsGiveEveryPermutationEqually) {

@@ -21,6 +21,7 @@
 #include "screens/match/MatchFixture.h"
 #include "screens/match/UIMatchEndPanel.h"
 #include "screens/match/UIReadyPanel.h"
+#include "support/LogOrder.h"
 #include "support/ScriptedWebSocketServer.h"
 
 namespace {
@@ -279,6 +280,10 @@ TEST_F(MatchClientTest, TheEndCountsUnansweredQuestionsRightUnlessMarked) {
     EXPECT_EQ(Stats().correctPoemPlay, 5);
     EXPECT_TRUE(game->IsGameEnd);
     EXPECT_TRUE(log.Contains("Player1结果：  错 错 错 错 错"));
+    const std::vector<std::string> lines = {"Game End, Player1 Opt Bitmap: 31, Player2 OptBitMap: 0",
+                                            "Player1结果：  错 错 错 错 错", "Player2结果：  对 对 对 对 对",
+                                            "游戏结束"};
+    EXPECT_EQ(LinesAmong(log, lines), lines);
 }
 
 /// Win marks and the banner by the two scores and the level change.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "screens/leaderboard/UIRankPanel.h"
 #include "screens/rank/UIRankEndPanel.h"
 #include "screens/rank/UIRankPlayPanel.h"
@@ -35,10 +38,19 @@ TEST_F(RankScreensRenderTest, LeaderboardBothTabs) {
     RunFor(0.3);
     Shot("leaderboard-rank.png");
     auto* p = Panel<UIRankPanel>(UIEnums::UIRankPanel);
+    // The tab shown is marked: its face (sampled beside its label) differs from the other's, and the two
+    // swap with the tab.
+    eng::RenderColor rankShown = PixelIn(p->R_Rank_Toggle->gameObject(), 0.08f, 0.5f);
+    eng::RenderColor matchHidden = PixelIn(p->R_Match_Toggle->gameObject(), 0.08f, 0.5f);
+    EXPECT_FALSE(Near(rankShown, matchHidden, 8));
+    EXPECT_GT(GlyphPixels(p->R_RankToggle_Text.Get()), 20);
     ASSERT_TRUE(Click(p->R_Match_Toggle->gameObject()));
     ASSERT_TRUE(Until([&] { return p->R_Ctrl_MatchPlayDataList->GetGameObject().ActiveSelf(); }));
     RunFor(0.3);
     Shot("leaderboard-match.png");
+    EXPECT_TRUE(Near(PixelIn(p->R_Match_Toggle->gameObject(), 0.08f, 0.5f), rankShown, 8));
+    EXPECT_TRUE(Near(PixelIn(p->R_Rank_Toggle->gameObject(), 0.08f, 0.5f), matchHidden, 8));
+    EXPECT_GT(GlyphPixels(p->R_MatchToggle_Text.Get()), 20);
 }
 
 TEST_F(RankScreensRenderTest, PlayScreen) {
@@ -48,9 +60,22 @@ TEST_F(RankScreensRenderTest, PlayScreen) {
     RunFor(3);
     Shot("rank-play-screen.png");
     auto* panel = Panel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel);
+    // The time bar has drained from its far end: its fill colour is left at the start, gone at the end.
+    eng::Image* bar = panel->R_FilledTime_Image.Get();
+    ASSERT_LT(bar->fillAmount, 0.95f);
+    const eng::Color& fill = bar->color;
+    const eng::RenderColor barColour{fill.R8(), fill.G8(), fill.B8(), 255};
+    EXPECT_TRUE(Near(PixelIn(bar->gameObject(), 0.02f, 0.5f), barColour, 16));
+    EXPECT_FALSE(Near(PixelIn(bar->gameObject(), 0.98f, 0.5f), barColour, 16));
+    EXPECT_GT(GlyphPixels(panel->R_SurplusTime_Text.Get()), 10) << "the seconds left are drawn";
+    eng::GameObject* stamp = panel->R_Result_Animator->gameObject()->Find("Right");
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_FALSE(stamp->ActiveSelf());
+    eng::RenderColor before = CenterOf(stamp);
     panel->OnGameEnd(true, false);
     RunFor(0.6);
     Shot("rank-play-answered.png");
+    EXPECT_FALSE(Near(CenterOf(stamp), before, 8)) << "the right-answer stamp covers its place";
 }
 
 TEST_F(RankScreensRenderTest, ResultScreen) {
@@ -68,6 +93,12 @@ TEST_F(RankScreensRenderTest, ResultScreen) {
     }));
     RunFor(0.3);
     Shot("rank-result.png");
+    auto* p = Panel<UIRankEndPanel>(UIEnums::UIRankEndPanel);
+    // The score of the question, the new total and the position are drawn in their places.
+    for (eng::Text* text : {p->R_LevelScore_Text.Get(), p->R_MaxScore_Text.Get(), p->R_Rank_Text.Get()}) {
+        SCOPED_TRACE(text->text);
+        EXPECT_GT(GlyphPixels(text), 20);
+    }
 }
 
 TEST_F(RankScreensRenderTest, TheEnergyChipShowsOnlyWithAReward) {

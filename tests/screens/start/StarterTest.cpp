@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -10,9 +11,7 @@
 #include <vector>
 
 #include "data/backend/GameNet.h"
-#include "data/config/PoemConfigTable.h"
 #include "data/config/Utils.h"
-#include "data/model/PoemWrapper.h"
 #include "engine/core/Platform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/UiAutomation.h"
@@ -20,6 +19,8 @@
 #include "screens/common/UIMessagePanel.h"
 #include "screens/start/StartScreenFixture.h"
 #include "screens/start/UIPrivacyPanel.h"
+#include "support/LogOrder.h"
+#include "support/QuestionFixture.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TempDir.h"
 
@@ -198,11 +199,7 @@ TEST_F(StarterNetworkTest, EachStepTriesThreeTimesThenOffersARetryThatTriesThree
         std::vector<std::string> expected = {c.enter};
         for (int i = 0; i < 3; ++i) expected.push_back(eng::Log::Format(c.tryLine, i));
         expected.push_back(c.failLine);
-        std::vector<std::string> flow;
-        std::set<std::string> wanted(expected.begin(), expected.end());
-        for (auto& r : log.Records())
-            if (wanted.count(r.text)) flow.push_back(r.text);
-        EXPECT_EQ(flow, expected);
+        EXPECT_EQ(LinesAmong(log, expected), expected);
 
         auto* box = Panel<UIMessagePanel>(UIEnums::UIMessagePanel);
         ASSERT_NE(box, nullptr);
@@ -219,7 +216,40 @@ TEST_F(StarterNetworkTest, EachStepTriesThreeTimesThenOffersARetryThatTriesThree
     }
 }
 
-TEST_F(StarterTest, ThePoemSignFileHasTenChoiceListsForEveryQuestionLine) {
+/// The start-up object, passive, over the small poem table of the question fixture: poem 1 has a
+/// two-character half-line (sign 1000) and three of five, poems 2 to 4 four of five, poem 5 twenty-four.
+class PoemSignFileTest : public QuestionFixture {
+protected:
+    void SetUp() override {
+        QuestionFixture::SetUp();
+        Starter::runOnCreate = false;
+        starter = Starter::Inst();
+    }
+    void TearDown() override {
+        Starter::runOnCreate = true;
+        QuestionFixture::TearDown();
+    }
+    /// The fields of a line, empty ones included.
+    static std::vector<std::string> Fields(const std::string& line) {
+        std::vector<std::string> fields(1);
+        for (char c : line) {
+            if (c == ',')
+                fields.emplace_back();
+            else
+                fields.back() += c;
+        }
+        return fields;
+    }
+    Starter* starter = nullptr;
+};
+
+TEST_F(PoemSignFileTest, ThePoemSignFileHasTenChoiceListsForEveryQuestionLine) {
+    // Every half-line of the table but sign 1000 has five characters.
+    std::set<int> fiveCharacters;
+    for (auto [poem, count] : {std::pair{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 24}})
+        for (int i = 0; i < count; ++i) fiveCharacters.insert(poem * 1000 + i);
+    fiveCharacters.erase(1000);
+
     TempDir out("poem_sign");
     auto file = out.Path() / "signs.csv";
     setenv(Starter::kPoemSignFileEnv, file.c_str(), 1);
@@ -229,22 +259,37 @@ TEST_F(StarterTest, ThePoemSignFileHasTenChoiceListsForEveryQuestionLine) {
     unsetenv(Starter::kPoemSignFileEnv);
     ASSERT_TRUE(std::filesystem::exists(file));
 
-    size_t questionLines = 0;
-    for (const auto& poem : PoemConfigTable::Inst()->GetAllPoem())
-        for (int length : PoemWrapper(poem).GetSingleLineLengthArray()) questionLines += length >= 2;
+    std::map<int, int> rowsOfSign;
     std::ifstream in(file);
-    std::string line;
     size_t lines = 0;
-    while (std::getline(in, line)) {
-        ++lines;
-        std::vector<std::string> fields;
-        std::stringstream ss(line);
-        for (std::string f; std::getline(ss, f, ',');) fields.push_back(f);
-        ASSERT_GE(fields.size(), 3u) << line;
-        EXPECT_EQ(fields[0], fields[1]);
-        EXPECT_EQ(std::stoi(fields[2]) / 1000, std::stoi(fields[0]));
+    for (std::string line; std::getline(in, line); ++lines) {
+        SCOPED_TRACE(line);
+        std::vector<std::string> fields = Fields(line);
+        ASSERT_EQ(fields.size(), 7u) << "poem, poem, the line's sign and four choices";
+        int sign = std::stoi(fields[2]);
+        ++rowsOfSign[sign];
+        EXPECT_EQ(fields[0], std::to_string(sign / 1000));
+        EXPECT_EQ(fields[1], fields[0]);
+        std::vector<std::string> choices(fields.begin() + 3, fields.end());
+        if (sign == 1000) {
+            // No other half-line of two to four characters: the answer alone, the other places empty.
+            EXPECT_EQ(choices, (std::vector<std::string>{"1000", "", "", ""}));
+            continue;
+        }
+        std::set<int> distinct;
+        for (const auto& choice : choices) {
+            ASSERT_FALSE(choice.empty());
+            EXPECT_TRUE(fiveCharacters.count(std::stoi(choice))) << choice;
+            distinct.insert(std::stoi(choice));
+        }
+        EXPECT_EQ(distinct.size(), 4u);
+        EXPECT_TRUE(distinct.count(sign)) << "the answer is among the choices";
     }
-    EXPECT_EQ(lines, questionLines * 10);
+    EXPECT_EQ(lines, 400u);
+    std::map<int, int> expected;
+    for (int sign : fiveCharacters) expected[sign] = 10;
+    expected[1000] = 10;
+    EXPECT_EQ(rowsOfSign, expected);
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,12 +17,10 @@ protected:
         badge->mIcon = eng::GameObject::New("Icon", obj)->AddComponent<eng::Image>();
         return badge;
     }
-    /// Runs frames for a while of real time, so loads on the workers can arrive.
-    void PumpAWhile() {
-        for (int i = 0; i < 100; ++i) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    /// Runs frames until every load of a slot has come back (only the holders outside the loads are
+    /// left): loads read on worker threads, so this is a wait for them, with a limit against a hang.
+    bool LoadsBack(const SpriteLoads::Slot& slot, long holders) {
+        return PumpUntil(engine(), [&] { return slot.use_count() == holders; });
     }
 };
 
@@ -42,16 +37,17 @@ TEST_F(PropertyItemTest, OfTwoIconLoadsInFlightTheLaterCallWins) {
     PropertyItem* badge = Badge();
     badge->SetIcon("Icon/power");
     badge->SetIcon("Icon/life");
-    ASSERT_TRUE(PumpUntil(engine(), [&] { return badge->mIcon->sprite != nullptr; }));
-    PumpAWhile();  // the earlier load has arrived too by now
+    ASSERT_TRUE(LoadsBack(badge->IconSlot(), 1)) << "both loads have come back";
+    ASSERT_NE(badge->mIcon->sprite, nullptr);
     EXPECT_EQ(badge->mIcon->sprite->address, "Icon/life");
 }
 
 TEST_F(PropertyItemTest, AnIconArrivingAfterTheBadgeWentIsDropped) {
     PropertyItem* badge = Badge();
     badge->SetIcon("Icon/refresh");
+    SpriteLoads::Slot slot = badge->IconSlot();
     eng::GameObject::Destroy(badge->gameObject());
-    PumpAWhile();  // nothing to show it on, and nothing fails
+    ASSERT_TRUE(LoadsBack(slot, 1)) << "the load has come back with nothing to show it on";
     EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "Icon/refresh"));
 }
 
