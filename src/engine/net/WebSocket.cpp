@@ -96,6 +96,36 @@ std::string Describe(const char* step, const beast::error_code& ec) {
     return std::string(step) + " failed: " + what;
 }
 
+/// The connection's TCP stream. Its only difference from the plain one is the end of a connection (below).
+struct TcpStream : beast::tcp_stream {
+    using beast::tcp_stream::tcp_stream;
+};
+
+/// Ends the TCP connection once the WebSocket closing frames are written, without waiting for the peer to
+/// close its side. The library tears the socket down after a close handshake, and also right after a
+/// protocol failure (a frame announcing more than the limit, a bad frame), where its default would wait
+/// for a peer that may never close: the failure is then reported late and as the socket's error.
+void EndNow(tcp::socket& socket) {
+    beast::error_code ignored;
+    socket.shutdown(tcp::socket::shutdown_send, ignored);
+    socket.close(ignored);
+}
+
+template <class Handler>
+void async_teardown(beast::role_type, TcpStream& stream, Handler&& handler) {
+    EndNow(stream.socket());
+    asio::post(stream.get_executor(),
+               beast::bind_front_handler(std::forward<Handler>(handler), beast::error_code{}));
+}
+
+template <class Handler>
+void async_teardown(beast::role_type, beast::ssl_stream<TcpStream>& stream, Handler&& handler) {
+    // The close frames delimit the data; a TLS close notification is not waited for either.
+    EndNow(beast::get_lowest_layer(stream).socket());
+    asio::post(stream.get_executor(),
+               beast::bind_front_handler(std::forward<Handler>(handler), beast::error_code{}));
+}
+
 /// Calls a handler through a copy: the handler may destroy the connection that holds it.
 template <class Handler, class... Args>
 void Deliver(const Handler& handler, Args&&... args) {
@@ -127,8 +157,8 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
     tcp::resolver resolver{io};
     asio::steady_timer resolveTimer{io};
     asio::steady_timer closeTimer{io};
-    std::optional<websocket::stream<beast::tcp_stream>> plain;
-    std::optional<websocket::stream<beast::ssl_stream<beast::tcp_stream>>> secure;
+    std::optional<websocket::stream<TcpStream>> plain;
+    std::optional<websocket::stream<beast::ssl_stream<TcpStream>>> secure;
     beast::flat_buffer buffer;
     std::deque<std::vector<uint8_t>> outbox;
     bool open = false;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -48,6 +50,78 @@ struct Recorder {
 std::vector<uint8_t> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
 }
+
+/// A peer that, once upgraded, only reads: it answers no ping and no close, and never closes by itself.
+/// It notes the opcode of every frame it hears; Cut() ends it (as the server's destruction does).
+class SilentPeer {
+public:
+    void Run(ScriptedWebSocketServer::Stream& ws) {
+        auto& socket = ws.next_layer();
+        {
+            std::lock_guard lock(mutex_);
+            fd_ = ::dup(socket.native_handle());
+        }
+        std::vector<uint8_t> bytes;
+        for (;;) {
+            uint8_t chunk[4096];
+            boost::system::error_code ec;
+            size_t n = socket.read_some(boost::asio::buffer(chunk), ec);
+            if (ec) break;
+            bytes.insert(bytes.end(), chunk, chunk + n);
+            Parse(bytes);
+        }
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+    }
+    std::vector<int> Opcodes() {
+        std::lock_guard lock(mutex_);
+        return opcodes_;
+    }
+    bool Heard(int opcode) {
+        for (int op : Opcodes())
+            if (op == opcode) return true;
+        return false;
+    }
+    bool Ended() {
+        std::lock_guard lock(mutex_);
+        return ended_;
+    }
+    void Cut() {
+        std::lock_guard lock(mutex_);
+        if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    }
+    ~SilentPeer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+private:
+    /// Takes whole client frames (masked) off the front of the bytes.
+    void Parse(std::vector<uint8_t>& bytes) {
+        for (;;) {
+            if (bytes.size() < 2) return;
+            size_t len = bytes[1] & 0x7f, at = 2;
+            if (len == 126 || len == 127) {
+                size_t width = len == 126 ? 2 : 8;
+                if (bytes.size() < at + width) return;
+                len = 0;
+                for (size_t i = 0; i < width; ++i) len = len << 8 | bytes[at + i];
+                at += width;
+            }
+            if (bytes[1] & 0x80) at += 4;
+            if (bytes.size() < at + len) return;
+            std::lock_guard lock(mutex_);
+            opcodes_.push_back(bytes[0] & 0x0f);
+            bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at + len));
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<int> opcodes_;
+    int fd_ = -1;
+    bool ended_ = false;
+};
+
+constexpr int kCloseFrame = 0x8;
 
 class WebSocketTest : public EngineFixture {
 protected:
@@ -213,6 +287,29 @@ TEST_F(WebSocketTest, AnOversizedMessageIsAnError) {
     ASSERT_TRUE(PumpUntil([&] { return rec.events.size() >= 2; })) << ::testing::PrintToString(rec.events);
     EXPECT_TRUE(rec.messages.empty());
     EXPECT_NE(rec.events[1].find("too big"), std::string::npos) << rec.events[1];
+}
+
+TEST_F(WebSocketTest, AFrameAnnouncingMoreThanTheLimitEndsAtOnceAsTooBig) {
+    // The header of one binary frame of 2^62 bytes, and then silence: the peer never closes.
+    SilentPeer peer;
+    ScriptedWebSocketServer server([&](ScriptedWebSocketServer::Stream& ws) {
+        const uint8_t header[] = {0x82, 127, 0x40, 0, 0, 0, 0, 0, 0, 0};
+        boost::asio::write(ws.next_layer(), boost::asio::buffer(header));
+        peer.Run(ws);
+    });
+    eng::WebSocket::Options options;
+    options.idleTimeoutSeconds = 600;  // the closing handshake must not wait for the ping timer
+    eng::WebSocket ws(server.Url(), options);
+    Recorder rec;
+    rec.Attach(ws);
+    ws.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return rec.events.size() >= 2; }, 30))
+        << ::testing::PrintToString(rec.events);
+    EXPECT_EQ(rec.events[0], "open");
+    EXPECT_NE(rec.events[1].find("message too big"), std::string::npos) << rec.events[1];
+    EXPECT_EQ(ws.GetState(), eng::WebSocket::State::Closed);
+    EXPECT_TRUE(PumpUntil([&] { return peer.Heard(kCloseFrame) && peer.Ended(); }, 30))
+        << "the peer got the close frame and the end of the connection";
 }
 
 TEST_F(WebSocketTest, DetachedHandlersReportNothingAfterClose) {
