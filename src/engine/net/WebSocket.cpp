@@ -1,9 +1,12 @@
 #include "engine/net/WebSocket.h"
 
+#include <atomic>
 #include <chrono>
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/executor_work_guard.hpp>
@@ -165,7 +168,8 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
     bool writing = false;  // a message is on its way out
     bool closing = false;
     double closeLimitSeconds = 1;
-    bool finished = false;  // an error or close was reported; nothing more is
+    bool finished = false;           // an error or close was reported; nothing more is
+    std::atomic<bool> ended{false};  // the worker thread has returned
 
     beast::tcp_stream& Lowest() {
         return plain ? beast::get_lowest_layer(*plain) : beast::get_lowest_layer(*secure);
@@ -186,9 +190,6 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
         Lowest().close();
         sink.error(what);
         Done();
-        // A failed stream leaves its idle timer armed (up to half the idle limit); nothing of ours waits
-        // on it, so the worker ends now and the owner runs what the closed socket aborted.
-        io.stop();
     }
 
     void Start() {
@@ -377,10 +378,13 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
 
     /// Lets the worker thread end once nothing is pending.
     void Finish() { work.reset(); }
-    /// The end was reported: no close limit is needed any more.
+    /// The end was reported: no close limit is needed any more. A failed or closed stream leaves its own
+    /// timer armed (the idle limit, or the closing limit); nothing of ours waits on it, so the worker ends
+    /// now and the owner runs what the closed socket aborted.
     void Done() {
         closeTimer.cancel();
         Finish();
+        io.stop();
     }
 };
 
@@ -389,16 +393,78 @@ WebSocket::WebSocket(std::string url) : WebSocket(std::move(url), Options{}) {}
 WebSocket::WebSocket(std::string url, Options options)
     : url_(std::move(url)), options_(std::move(options)), alive_(std::make_shared<bool>(true)) {}
 
+namespace {
+
+/// Connections whose owners let go while their workers still finish closing. A worker that has ended is
+/// joined (at once) the next time the list is looked at; the rest are joined when the process exits.
+class Closing {
+public:
+    void Add(std::thread thread, std::shared_ptr<std::atomic<bool>> ended, std::function<void()> release) {
+        std::lock_guard lock(mutex_);
+        Sweep();
+        entries_.push_back({std::move(thread), std::move(ended), std::move(release)});
+    }
+    int Count() {
+        std::lock_guard lock(mutex_);
+        Sweep();
+        return static_cast<int>(entries_.size());
+    }
+    ~Closing() {
+        std::lock_guard lock(mutex_);
+        for (auto& e : entries_) Join(e);
+    }
+
+private:
+    struct Entry {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+        std::function<void()> release;  // runs what was posted after the worker ended
+    };
+    static void Join(Entry& e) {
+        if (e.thread.joinable()) e.thread.join();
+        if (e.release) e.release();
+    }
+    void Sweep() {
+        for (size_t i = 0; i < entries_.size();) {
+            if (!entries_[i].ended->load()) {
+                ++i;
+                continue;
+            }
+            Join(entries_[i]);
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+Closing& ClosingConnections() {
+    static Closing closing;
+    return closing;
+}
+
+}  // namespace
+
 WebSocket::~WebSocket() {
     alive_.reset();
     if (!session_) return;
     auto session = session_;
-    // The closing handshake is bounded: a peer that never answers loses its socket after a second.
-    asio::post(session->io, [session] { session->StartClose(1.0); });
-    if (session->thread.joinable()) session->thread.join();
-    // Jobs posted after the worker ended still hold the session; run them here to release it.
-    session->io.restart();
-    session->io.poll();
+    session_.reset();
+    // The closing handshake is bounded: a peer that never answers loses its socket after the close limit.
+    double limit = options_.closeTimeoutSeconds;
+    asio::post(session->io, [session, limit] { session->StartClose(limit); });
+    auto ended = std::shared_ptr<std::atomic<bool>>(session, &session->ended);
+    // Jobs posted after the worker ended still hold the session; running them once it ended releases it.
+    ClosingConnections().Add(std::move(session->thread), ended, [session]() mutable {
+        session->io.restart();
+        session->io.poll();
+        session.reset();
+    });
+}
+
+int WebSocket::ClosingCount() {
+    return ClosingConnections().Count();
 }
 
 void WebSocket::Connect() {
@@ -459,7 +525,11 @@ void WebSocket::Connect() {
     session_->work.emplace(session_->io.get_executor());
     auto session = session_;
     asio::post(session->io, [session] { session->Start(); });
-    session->thread = std::thread([session] { session->io.run(); });
+    session->thread = std::thread([raw = session.get()] {
+        raw->io.run();
+        raw->ended = true;
+    });
+    ClosingConnections();  // made after the TLS library is set up, so that it is joined before that ends
 }
 
 void WebSocket::Send(std::vector<uint8_t> bytes) {
@@ -477,7 +547,8 @@ void WebSocket::Close() {
     // Still opening: it ends where it stands and reports nothing; an open one goes through the handshake.
     state_ = state_ == State::Connecting ? State::Closed : State::Closing;
     auto session = session_;
-    asio::post(session->io, [session] { session->StartClose(1.0); });
+    double limit = options_.closeTimeoutSeconds;
+    asio::post(session->io, [session, limit] { session->StartClose(limit); });
 }
 
 }  // namespace eng

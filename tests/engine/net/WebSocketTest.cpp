@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -310,6 +311,46 @@ TEST_F(WebSocketTest, AFrameAnnouncingMoreThanTheLimitEndsAtOnceAsTooBig) {
     EXPECT_EQ(ws.GetState(), eng::WebSocket::State::Closed);
     EXPECT_TRUE(PumpUntil([&] { return peer.Heard(kCloseFrame) && peer.Ended(); }, 30))
         << "the peer got the close frame and the end of the connection";
+}
+
+TEST_F(WebSocketTest, LettingGoOfAConnectionNeverWaitsForThePeer) {
+    // A peer that never answers the close frame, and a closing limit far away: destroying the connection
+    // returns at once, the worker finishes closing on its own, and nothing is delivered afterwards.
+    SilentPeer peer;
+    ScriptedWebSocketServer server([&](ScriptedWebSocketServer::Stream& ws) { peer.Run(ws); });
+    eng::WebSocket::Options options;
+    options.closeTimeoutSeconds = 600;
+    auto ws = std::make_unique<eng::WebSocket>(server.Url(), options);
+    Recorder rec;
+    rec.Attach(*ws);
+    ws->Connect();
+    ASSERT_TRUE(PumpUntil([&] { return ws->IsOpen(); }));
+
+    // Had destroying waited for the handshake, only this guard would end it (a hang guard, 30 s away).
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false, guardCut = false;
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        if (!wake.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) {
+            guardCut = true;
+            peer.Cut();
+        }
+    });
+    ws.reset();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    wake.notify_all();
+    guard.join();
+    EXPECT_FALSE(guardCut) << "letting go waited for the peer's answer";
+    EXPECT_TRUE(PumpUntil([&] { return peer.Heard(kCloseFrame); }, 30)) << "the close frame went out";
+    EXPECT_GE(eng::WebSocket::ClosingCount(), 1) << "still closing: the peer has not answered";
+    peer.Cut();
+    EXPECT_TRUE(PumpUntil([] { return eng::WebSocket::ClosingCount() == 0; }, 30));
+    Frames(3);
+    EXPECT_EQ(rec.events, std::vector<std::string>{"open"});
 }
 
 TEST_F(WebSocketTest, DetachedHandlersReportNothingAfterClose) {
