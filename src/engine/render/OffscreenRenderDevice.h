@@ -24,6 +24,7 @@ public:
     SDL_Surface* Surface() const { return surface_; }
 
 protected:
+    void DoFillRect(const RenderRect& rect, RenderColor color) override;
     SDL_Surface* ReadPixels(std::string& error) override;
 
 private:

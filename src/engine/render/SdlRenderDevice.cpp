@@ -112,6 +112,7 @@ void SdlRenderDevice::DoDrawGeometry(const Texture* texture, std::span<const Ren
 }
 
 void SdlRenderDevice::DoSetClipRect(const std::optional<RenderRect>& clip) {
+    clipped_ = clip.has_value();
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -119,8 +120,8 @@ void SdlRenderDevice::DoSetClipRect(const std::optional<RenderRect>& clip) {
     int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
     int x1 = static_cast<int>(std::ceil(clip->Right())), y1 = static_cast<int>(std::ceil(clip->Bottom()));
     // An empty clip must still clip everything away; SDL treats a zero-size rectangle that way.
-    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
 std::shared_ptr<Texture> SdlRenderDevice::DoCreateTexture(SDL_Surface* surface) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_rect.h>
+
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
@@ -34,6 +36,8 @@ protected:
     std::shared_ptr<Texture> DoCreateTexture(SDL_Surface* surface) override;
     SDL_Surface* ReadPixels(std::string& error) override;
 
+    /// The clip rectangle last set (null: none), in whole pixels as SDL keeps it.
+    const SDL_Rect* ClipRect() const { return clipped_ ? &clip_ : nullptr; }
     /// Frees the renderer (textures first let go); derived classes call it before freeing what the
     /// renderer draws into.
     void DestroyRenderer();
@@ -41,6 +45,8 @@ protected:
 private:
     SDL_Renderer* renderer_;
     std::vector<SDL_Vertex> scratch_;
+    SDL_Rect clip_{};
+    bool clipped_ = false;
 };
 
 }  // namespace eng

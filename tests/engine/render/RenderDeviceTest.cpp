@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenRenderDevice.h"
@@ -79,6 +81,75 @@ TEST(RenderDeviceTest, OffscreenFillsOutlinesAndBlends) {
     EXPECT_NEAR(half.r, 128, 2);
     EXPECT_EQ(half.r, half.g);
     EXPECT_EQ(d->PixelAt(-1, 5), (RenderColor{0, 0, 0, 0}));
+}
+
+// Translucent fills give exactly the pixels of SDL's software renderer doing the same draws: over a noisy
+// picture of every channel value (alpha too), at fractional, partly outside and thinner-than-a-pixel
+// rectangles, with and without clip rectangles.
+TEST(RenderDeviceTest, TranslucentFillsGiveTheSoftwareRenderersPixels) {
+    constexpr int w = 64, h = 48;
+    SDL_Surface* noise = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    uint32_t seed = 12345;
+    for (int i = 0; i < w * h; ++i)
+        static_cast<uint32_t*>(noise->pixels)[i] = seed = seed * 1664525u + 1013904223u;
+    struct Case {
+        RenderRect rect;
+        RenderColor color;
+        std::optional<RenderRect> clip;
+    };
+    const Case cases[] = {
+        {{4, 4, 40, 30}, {200, 100, 50, 1}, std::nullopt},
+        {{4.7f, 3.2f, 20.6f, 9.9f}, {48, 48, 48, 8}, std::nullopt},
+        {{-10.5f, -3, 30, 20}, {255, 255, 255, 102}, std::nullopt},
+        {{50, 40, 40, 40}, {0, 0, 0, 128}, std::nullopt},
+        {{10, 10, 0.3f, 20}, {10, 250, 90, 200}, std::nullopt},
+        {{0, 0, 64, 48}, {77, 11, 240, 254}, RenderRect{10.5f, 5, 20, 17.2f}},
+        {{20, 0, 30, 48}, {90, 90, 0, 60}, RenderRect{0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h
+                                          << " alpha " << int(c.color.a));
+        auto d = Offscreen(w, h);
+        auto picture = d->CreateTexture(noise);
+        d->BeginFrame(RenderColor{10, 20, 30, 90});
+        d->DrawTexture(*picture, nullptr, {0, 0, w, h}, RenderColor{255, 255, 255, 255});
+        d->SetClipRect(c.clip);
+        d->FillRect(c.rect, c.color);
+        d->EndFrame();
+
+        SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, noise);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, 10, 20, 30, 90);
+        SDL_RenderClear(sdl);
+        SDL_RenderCopy(sdl, texture, nullptr, nullptr);
+        if (c.clip) {
+            SDL_Rect clip{static_cast<int>(c.clip->x), static_cast<int>(c.clip->y),
+                          static_cast<int>(std::ceil(c.clip->Right())) - static_cast<int>(c.clip->x),
+                          static_cast<int>(std::ceil(c.clip->Bottom())) - static_cast<int>(c.clip->y)};
+            SDL_RenderSetClipRect(sdl, &clip);
+        }
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_FRect rect{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+        SDL_RenderFillRectF(sdl, &rect);
+        SDL_RenderFlush(sdl);
+
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t want = static_cast<const uint32_t*>(expected->pixels)[y * expected->pitch / 4 + x];
+                RenderColor got = d->PixelAt(x, y);
+                uint32_t have = uint32_t(got.a) << 24 | uint32_t(got.r) << 16 | uint32_t(got.g) << 8 | got.b;
+                if (have != want && differing++ < 3) ADD_FAILURE() << "pixel " << x << "," << y;
+            }
+        EXPECT_EQ(differing, 0);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(expected);
+    }
+    SDL_FreeSurface(noise);
 }
 
 TEST(RenderDeviceTest, RotatedRectangleCoversItsDiamond) {
