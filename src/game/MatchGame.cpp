@@ -47,8 +47,13 @@ void SetMusic(EnBGAudioVolumnType type) {
 /// The results over every question of the game from a wrong-answer bitmap.
 std::vector<int32_t> ResultsOf(int32_t bitmap, size_t count) {
     std::vector<int32_t> out(count);
-    for (size_t i = 0; i < count; ++i) out[i] = (bitmap >> (i % 32)) & 1 ? 2 : 1;
+    for (size_t i = 0; i < count; ++i) out[i] = MatchGame::ResultOf(bitmap, i);
     return out;
+}
+
+/// A question count or index from a message, bounded to 0..count (count: past the last question).
+int Bounded(int32_t received, size_t count) {
+    return static_cast<int>(std::clamp<int64_t>(received, 0, static_cast<int64_t>(count)));
 }
 
 std::string Verdicts(const std::vector<int32_t>& results) {
@@ -63,6 +68,10 @@ int MatchGamePlayerScore::GetCorrectCount() const {
     return static_cast<int>(std::count(result.begin(), result.end(), 1));
 }
 
+int32_t MatchGame::ResultOf(int32_t bitmap, size_t index) {
+    return (static_cast<uint32_t>(bitmap) >> (index % 32)) & 1u ? 2 : 1;
+}
+
 int MatchGame::MatchCost() {
     auto row = GameModeConfigTable::Inst()->Get(kMatchModeId);
     return row ? row->consumeItemAmount : 0;
@@ -70,8 +79,9 @@ int MatchGame::MatchCost() {
 
 void MatchGame::BeginGame() {
     if (auto* live = Inst()) eng::GameObject::Destroy(&live->GetGameObject());
-    if (GameModels::Inst()->itemsData->UseItem(ItemId::POWER, MatchCost()))
-        _ToMatching();
+    int cost = MatchCost();
+    if (GameModels::Inst()->itemsData->UseItem(ItemId::POWER, cost))
+        _ToMatching(cost);
     else
         OnItemLacking(ItemId::POWER, 10023);
 }
@@ -80,10 +90,11 @@ void MatchGame::OnItemLacking(int itemId, int msgLanId) {
     ItemLackingDialog::Open(itemId, msgLanId, [] { _ToMatching(); });
 }
 
-void MatchGame::_ToMatching() {
+void MatchGame::_ToMatching(int paid) {
     UIManager::ClosePanel(UIEnums::UIMatchPlayPanel, 1);
     UIManager::ClosePanel(UIEnums::UIMatchPlayEndPanel, 1);
     _inst = CreateGame<MatchGame>();
+    _inst->paidCost = paid;
     auto ready = std::make_shared<UIReadyPanelData>();
     ready->lanId = 10024;
     ready->time = 8;
@@ -170,11 +181,13 @@ void MatchGame::OnServerUpdateGame(const GCUpdateGame& msg) {
     if (!game || msg.game_id.value_or("") != game->gameId) return;
     const std::string id = msg.game_id.value_or("");
     const std::string p1 = msg.player1_id.value_or(""), p2 = msg.player2_id.value_or("");
-    for (int i = 0; i < msg.player1_next_opt_index; ++i)
-        UpdatePoemResult(id, p1, i, (msg.player1_opt_bitmap >> (i % 32)) & 1 ? 2 : 1, 0);
-    for (int i = 0; i < msg.player2_next_opt_index; ++i)
-        UpdatePoemResult(id, p2, i, (msg.player2_opt_bitmap >> (i % 32)) & 1 ? 2 : 1, 0);
-    int serverIndex = p1 == OwnUid() ? msg.player1_next_opt_index : msg.player2_next_opt_index;
+    // The server's counts are bounded by the questions dealt: a larger one cannot stall the frame.
+    const size_t count = game->poem_data.size();
+    const int next1 = Bounded(msg.player1_next_opt_index, count);
+    const int next2 = Bounded(msg.player2_next_opt_index, count);
+    for (int i = 0; i < next1; ++i) UpdatePoemResult(id, p1, i, ResultOf(msg.player1_opt_bitmap, i), 0);
+    for (int i = 0; i < next2; ++i) UpdatePoemResult(id, p2, i, ResultOf(msg.player2_opt_bitmap, i), 0);
+    int serverIndex = p1 == OwnUid() ? next1 : next2;
     eng::Log::Error("Inst levelIndex: {0}, serverIndex: {1}", game->levelIndex, serverIndex);
     if (game->levelIndex < serverIndex) {
         game->levelIndex = serverIndex;
@@ -222,7 +235,7 @@ void MatchGame::ExitGame() {
     UIManager::ClosePanel(UIEnums::UIReadyPanel, 1);
     UIManager::ClosePanel(UIEnums::UIMatchPlayPanel, 1);
     UIManager::ClosePanel(UIEnums::UIMatchPlayEndPanel, 1);
-    eng::GameObject::Destroy(&GetGameObject());
+    if (MatchGame* live = Inst()) eng::GameObject::Destroy(&live->GetGameObject());
     SetMusic(EnBGAudioVolumnType::Normal);
 }
 

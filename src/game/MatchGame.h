@@ -32,11 +32,14 @@ public:
     bool IsGameEnd = false;
     std::array<MatchGamePlayerScore, 2> scoresData;  ///< the local player first
     int32_t beforeGameLevel = 0;
+    /// The energy paid to enter this match (0 when a rewarded video paid for it): what a failure refunds.
+    int32_t paidCost = 0;
 
     /// The main screen's match button and the result screen's play-again button.
     static void BeginGame();
     static void OnItemLacking(int itemId, int msgLanId);
-    static void _ToMatching();
+    /// Opens the countdown with a new controller and starts matching; paid is the energy it cost.
+    static void _ToMatching(int paid = 0);
     static void SendMatchGame();
 
     /// The server dealt a game; players come local first.
@@ -55,8 +58,9 @@ public:
     static void OnServerUpdateGame(const GCUpdateGame& msg);
     static void OnServerGameEnd(const GCEndGame& msg);
     static void OnGameEnd(const std::array<MatchGamePlayerScore, 2>& scores);
-    /// Leaves match mode: ends the connection, closes the match screens, destroys the controller.
-    void ExitGame();
+    /// Leaves match mode: ends the connection, closes the match screens, destroys the controller when one
+    /// lives and sets the music back; it needs no live controller, so every match screen can always leave.
+    static void ExitGame();
 
     /// The local player's current question, or nullptr past the last one.
     const PoemLineRecord* GetCurrentLevelId() const;
@@ -71,6 +75,8 @@ public:
 
     /// The energy a match costs (game mode 1002); 0 when the table lacks the row.
     static int MatchCost();
+    /// The result code of question index in a server bitmap: 2 (wrong) when bit index mod 32 is set, else 1.
+    static int32_t ResultOf(int32_t bitmap, size_t index);
 
 private:
     static inline eng::Ref<MatchGame> _inst;

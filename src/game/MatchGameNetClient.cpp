@@ -101,42 +101,58 @@ void MatchGameNetClient::ExitMatchGame() {
 
 void MatchGameNetClient::OnMessage(const std::string& msgJsonStr) {
     eng::Log::Info("收到服务器的消息: {0}", msgJsonStr);
+    // Only reading the message is guarded as such; a fault of the controller's handling is its own.
+    ProtoData envelope;
+    std::function<void()> handle;
     try {
-        ProtoData envelope = ProtoData::FromJsonBytes(std::string_view(msgJsonStr));
-        switch (envelope.proto_id) {
-            case ProtoId::PROTO_GCSTARTMATCH: {
-                eng::Log::Info("收到服务器回复 GCStartMatch!");
-                if (auto msg = envelope.DeserializeProto<GCStartMatch>())
-                    eng::Log::Info("code: {0}", msg->code);
-                break;
-            }
-            case ProtoId::PROTO_GCSTARTGAME: {
-                eng::Log::Info("收到服务器消息 GCStartGame 开始游戏");
-                auto msg = envelope.DeserializeProto<GCStartGame>();
-                if (!msg) break;
+        envelope = ProtoData::FromJsonBytes(std::string_view(msgJsonStr));
+        handle = Decode(envelope);
+    } catch (const std::exception&) {
+        eng::Log::Error("收到服务器消息，反序列化失败!, {0}", msgJsonStr);
+        return;
+    }
+    if (!handle) return;
+    try {
+        handle();
+    } catch (const std::exception& e) {
+        eng::Log::Error("Handling server message {0} failed: {1}", envelope.proto_id, e.what());
+    }
+}
+
+std::function<void()> MatchGameNetClient::Decode(const ProtoData& envelope) {
+    switch (envelope.proto_id) {
+        case ProtoId::PROTO_GCSTARTMATCH: {
+            eng::Log::Info("收到服务器回复 GCStartMatch!");
+            if (auto msg = envelope.DeserializeProto<GCStartMatch>()) eng::Log::Info("code: {0}", msg->code);
+            return nullptr;
+        }
+        case ProtoId::PROTO_GCSTARTGAME: {
+            eng::Log::Info("收到服务器消息 GCStartGame 开始游戏");
+            auto msg = envelope.DeserializeProto<GCStartGame>();
+            if (!msg) return nullptr;
+            return [msg = std::move(msg)] {
                 MatchGamePlayer p1{msg->player1_id.value_or(""), msg->player1_name.value_or("")};
                 MatchGamePlayer p2{msg->player2_id.value_or(""), msg->player2_name.value_or("")};
                 bool firstIsOwn = p1.uid == GameModels::Inst()->playerData->uid();
                 std::array<MatchGamePlayer, 2> players = firstIsOwn ? std::array{p1, p2} : std::array{p2, p1};
                 MatchGame::ServerGameStart(msg->game_id.value_or(""), players,
                                            msg->poem_data.value_or(std::vector<PoemLineRecord>{}));
-                break;
-            }
-            case ProtoId::PROTO_GCUPDATEGAME: {
-                eng::Log::Info("收到服务器消息 GCUpdateGame 更新游戏");
-                if (auto msg = envelope.DeserializeProto<GCUpdateGame>()) MatchGame::OnServerUpdateGame(*msg);
-                break;
-            }
-            case ProtoId::PROTO_GCENDGAME: {
-                eng::Log::Info("收到服务器消息 GCEndGame 游戏结束!");
-                if (auto msg = envelope.DeserializeProto<GCEndGame>()) MatchGame::OnServerGameEnd(*msg);
-                break;
-            }
-            default:
-                break;
+            };
         }
-    } catch (const std::exception&) {
-        eng::Log::Error("收到服务器消息，反序列化失败!, {0}", msgJsonStr);
+        case ProtoId::PROTO_GCUPDATEGAME: {
+            eng::Log::Info("收到服务器消息 GCUpdateGame 更新游戏");
+            auto msg = envelope.DeserializeProto<GCUpdateGame>();
+            if (!msg) return nullptr;
+            return [msg = std::move(msg)] { MatchGame::OnServerUpdateGame(*msg); };
+        }
+        case ProtoId::PROTO_GCENDGAME: {
+            eng::Log::Info("收到服务器消息 GCEndGame 游戏结束!");
+            auto msg = envelope.DeserializeProto<GCEndGame>();
+            if (!msg) return nullptr;
+            return [msg = std::move(msg)] { MatchGame::OnServerGameEnd(*msg); };
+        }
+        default:
+            return nullptr;
     }
 }
 
@@ -154,15 +170,16 @@ void MatchGameNetClient::OnNetworkError() {
     if (!game || game->IsGameEnd) return;
     Close();
     if (!networkErrorConfirm) {
-        networkErrorConfirm = std::make_shared<std::function<void()>>([] {
-            GameModels::Inst()->itemsData->IncreaseItem(ItemId::POWER, MatchGame::MatchCost());
-            if (MatchGame* live = MatchGame::Inst()) live->ExitGame();
+        networkErrorConfirm = std::make_shared<std::function<void(int)>>([](int refund) {
+            if (refund > 0) GameModels::Inst()->itemsData->IncreaseItem(ItemId::POWER, refund);
+            MatchGame::ExitGame();
         });
     }
     auto data = std::make_shared<UIMessagePanelData>();
     data->msg = Utils::GetLanguage(10049);
     data->confirmText = Utils::GetLanguage(10050);
-    data->confirmCallback = [confirm = networkErrorConfirm] { (*confirm)(); };
+    // The refund is what this match cost: nothing when a rewarded video paid for it.
+    data->confirmCallback = [confirm = networkErrorConfirm, refund = game->paidCost] { (*confirm)(refund); };
     UIManager::OpenPanel(UIEnums::UIMessagePanel, 1, data);
     const AppConfig* config = AppConfig::Inst();
     VeyAnalyst::Inst()->TrackEvent("MatchGameNetworkError_" + (config ? config->Lang : std::string()));

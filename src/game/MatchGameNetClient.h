@@ -36,6 +36,9 @@ private:
     void Close();
     void OnConnected();
     void OnMessage(const std::string& msgJsonStr);
+    /// Reads the message of an envelope (throws when it cannot be read) and returns how the controller
+    /// handles it, or nothing when it needs no handling.
+    static std::function<void()> Decode(const class ProtoData& envelope);
     void OnNetworkError();
     bool IsConnected() const;
     void SetInMatching(bool value);
@@ -44,6 +47,6 @@ private:
     std::unique_ptr<eng::WebSocket> webSocket;
     float ticker = 0;
     bool _isMatching = false;
-    /// The network-error dialog's confirm action, made once and reused.
-    std::shared_ptr<std::function<void()>> networkErrorConfirm;
+    /// The network-error dialog's confirm action (given the refund), made once and reused.
+    std::shared_ptr<std::function<void(int refund)>> networkErrorConfirm;
 };

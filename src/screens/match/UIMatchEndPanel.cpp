@@ -32,7 +32,7 @@ void UIMatchEndPanel::OnAfterInitCompos() {
         PlaySound(Click);
     });
     R_Quit_CommonButton->onClick.AddListener([] {
-        if (MatchGame* game = MatchGame::Inst()) game->ExitGame();
+        MatchGame::ExitGame();
         PlaySound(Click);
     });
     R_Continue_CommonButton->onClick.AddListener([] {

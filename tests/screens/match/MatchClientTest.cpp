@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <limits>
 #include <mutex>
+#include <stdexcept>
 
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
@@ -15,13 +17,19 @@
 #include "data/backend/ProtoData.h"
 #include "data/backend/ProtoId.h"
 #include "data/config/Utils.h"
+#include "engine/ui/UiAutomation.h"
 #include "framework/core/EventID.h"
 #include "framework/core/VeyEventManager.h"
+#include "framework/services/AudioController.h"
+#include "framework/services/VeyAnalyst.h"
 #include "screens/common/UIMessagePanel.h"
 #include "screens/match/MatchFixture.h"
 #include "screens/match/UIMatchEndPanel.h"
+#include "screens/match/UIMatchPlayPanel.h"
 #include "screens/match/UIReadyPanel.h"
+#include "screens/store/UILowPropertyMsgPanel.h"
 #include "support/LogOrder.h"
+#include "support/ScriptedAd.h"
 #include "support/ScriptedWebSocketServer.h"
 
 namespace {
@@ -120,6 +128,39 @@ protected:
         return MatchGame::Inst();
     }
 
+    /// Matching, then a game of five questions dealt and ended by the server, up to the result screen.
+    UIMatchEndPanel* AtTheResult() {
+        MatchGame::BeginGame();
+        if (!PumpReal([&] { return quiet.Heard().size() == 1; })) return nullptr;
+        quiet.Say(ProtoId::PROTO_GCSTARTGAME, Start(Uid(), "other"));
+        if (!PumpReal([&] { return MatchGame::Inst() && MatchGame::Inst()->isGameBegin; })) return nullptr;
+        GCEndGame e;
+        e.game_id = "g1";
+        e.player1_id = Uid();
+        e.player2_id = "other";
+        e.player1_new_level = e.player2_new_level = 1;
+        quiet.Say(ProtoId::PROTO_GCENDGAME, e);
+        if (!PumpReal([&] { return End() != nullptr; })) return nullptr;
+        PumpLoaded();
+        Frames(2);
+        return End();
+    }
+    UIMatchEndPanel* End() { return Panel<UIMatchEndPanel>(UIEnums::UIMatchPlayEndPanel); }
+    UILowPropertyMsgPanel* Lacking() { return Panel<UILowPropertyMsgPanel>(UIEnums::UILowPropertyMsgPanel); }
+    /// Clicks an object through the input queue and lets the screens answer (opening and closing fades
+    /// included).
+    bool Press(eng::GameObject* obj) {
+        bool landed = eng::UiAutomation::Click(obj);
+        Frames(2);
+        PumpLoaded();
+        RunFor(0.5);
+        return landed;
+    }
+    float Music() {
+        auto* audio = AudioController::GetInstance();
+        return audio && audio->bgAudioSource ? audio->bgAudioSource->Volume() : -1;
+    }
+
     QuietServer quiet;
 };
 
@@ -201,6 +242,132 @@ TEST_F(MatchClientTest, AnErrorDuringMatchingOffersTheRefund) {
     quiet.Cut();
     ASSERT_TRUE(PumpReal([&] { return Box() != nullptr; }));
     EXPECT_EQ(Box()->uiData->msg, Utils::GetLanguage(10049));
+}
+
+/// The refund gives back what entering the match cost: the energy when paid, nothing after a video.
+TEST_F(MatchClientTest, TheRefundIsWhatTheMatchCost) {
+    ScriptedAd* ad = ScriptedAd::Install();
+    for (bool byVideo : {false, true}) {
+        SCOPED_TRACE(byVideo ? "by video" : "paid");
+        QuietServer server;
+        BaseGame::MatchServerUrl = server.Url();
+        int held = byVideo ? MatchGame::MatchCost() - 6 : MatchGame::MatchCost() + 4;
+        GameModels::Inst()->itemsData->itemDict[ItemId::POWER] = held;
+        MatchGame::BeginGame();
+        if (byVideo) {
+            ASSERT_TRUE(PumpLoaded());
+            Frames(1);
+            ASSERT_NE(Lacking(), nullptr);
+            ASSERT_TRUE(Press(Lacking()->R_GetFree_CommonButton->gameObject()));
+            ASSERT_EQ(ad->pending.size(), 1u);
+            ad->Finish(true);
+        }
+        ASSERT_TRUE(PumpReal([&] { return server.Heard().size() == 1; }));
+        EXPECT_EQ(Power(), byVideo ? held : held - MatchGame::MatchCost());
+        server.Cut();
+        ASSERT_TRUE(PumpReal([&] { return Box() != nullptr; }));
+        PumpLoaded();
+        Frames(1);
+        ASSERT_TRUE(Press(Box()->R_Confirm_CommonButton->gameObject()));
+        EXPECT_EQ(Power(), held) << "back to what was held before the match";
+        EXPECT_EQ(Box(), nullptr);
+        EXPECT_EQ(MatchGame::Inst(), nullptr);
+    }
+}
+
+/// Counts of answered questions from the server are bounded by the questions dealt, whatever they say.
+TEST_F(MatchClientTest, HostileUpdateIndicesAreBoundedByTheQuestionsDealt) {
+    struct Case {
+        int32_t own, other;
+        int levelIndex;
+        std::vector<int> ownResults, otherResults;
+    };
+    const int32_t max = std::numeric_limits<int32_t>::max(), min = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {max, max, 5, {1, 2, 1, 1, 1}, {2, 2, 2, 2, 2}},
+        {7, 100000000, 5, {1, 2, 1, 1, 1}, {2, 2, 2, 2, 2}},
+        {-3, min, 0, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+        {2, 6, 2, {1, 2, 0, 0, 0}, {2, 2, 2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.own) + " / " + std::to_string(c.other));
+        MatchGame* game = Started();
+        GCUpdateGame u;
+        u.game_id = "g1";
+        u.player1_id = Uid();
+        u.player1_next_opt_index = c.own;
+        u.player1_opt_bitmap = 2;
+        u.player2_id = "other";
+        u.player2_next_opt_index = c.other;
+        u.player2_opt_bitmap = -1;
+        MatchGame::OnServerUpdateGame(u);
+        EXPECT_EQ(game->levelIndex, c.levelIndex);
+        EXPECT_EQ(game->GetResultArray(Uid()), c.ownResults);
+        EXPECT_EQ(game->GetResultArray("other"), c.otherResults);
+        if (c.levelIndex == 5) {
+            EXPECT_EQ(game->GetCurrentLevelId(), nullptr);
+        }
+        MatchGame::ExitGame();
+        Frames(2);
+    }
+}
+
+/// The update's answers and the end's results read a bitmap the same way, past 32 questions too.
+TEST_F(MatchClientTest, UpdatesAndTheEndReadABitmapAlike) {
+    struct Case {
+        int32_t bitmap;
+        int questions;
+    };
+    for (const Case c : {Case{0, 5}, Case{5, 5}, Case{0b10110, 5}, Case{-1, 3}, Case{1 | (1 << 31), 34}}) {
+        SCOPED_TRACE(std::to_string(c.bitmap));
+        MatchGame* game = Started(c.questions);
+        GCUpdateGame u;
+        u.game_id = "g1";
+        u.player1_id = Uid();
+        u.player2_id = "other";
+        u.player2_next_opt_index = c.questions;
+        u.player2_opt_bitmap = c.bitmap;
+        MatchGame::OnServerUpdateGame(u);
+        GCEndGame e;
+        e.game_id = "g1";
+        e.player1_id = Uid();
+        e.player2_id = "other";
+        e.player2_opt_bitmap = c.bitmap;
+        MatchGame::OnServerGameEnd(e);
+        std::vector<int32_t> updated;
+        for (int r : game->GetResultArray("other")) updated.push_back(r);
+        EXPECT_EQ(updated, game->scoresData[1].result);
+        ASSERT_EQ(updated.size(), static_cast<size_t>(c.questions));
+        for (int i = 0; i < c.questions; ++i)
+            EXPECT_EQ(updated[i], (static_cast<uint32_t>(c.bitmap) >> (i % 32)) & 1u ? 2 : 1) << i;
+        MatchGame::ExitGame();
+        Frames(2);
+    }
+}
+
+/// An analytics service that fails when a match game starts.
+class FailingAnalyst : public VeyAnalyst {
+public:
+    static void Install() {
+        auto* obj = eng::GameObject::New("VeyAnalyst");
+        eng::GameObject::DontDestroyOnLoad(obj);
+        _inst = obj->AddComponent<FailingAnalyst>();
+    }
+    void TrackEvent(const std::string& name) override {
+        if (name.rfind("MatchGameStart_", 0) == 0) throw std::runtime_error("analytics unavailable");
+    }
+};
+
+TEST_F(MatchClientTest, AFaultOfTheControllerIsLoggedAsItselfNotAsAnUnreadableMessage) {
+    FailingAnalyst::Install();
+    Matching();
+    quiet.Say(ProtoId::PROTO_GCSTARTGAME, Start(Uid(), "other"));
+    ASSERT_TRUE(PumpReal([&] { return log.Contains("收到服务器消息 GCStartGame 开始游戏"); }));
+    Frames(2);
+    EXPECT_TRUE(
+        log.Contains(eng::LogLevel::Error, "Handling server message 2002 failed: analytics unavailable"));
+    EXPECT_FALSE(log.Contains("反序列化失败"));
+    EXPECT_TRUE(MatchGameNetClient::Inst()->Socket()->IsOpen());
 }
 
 TEST_F(MatchClientTest, CloseWithoutAConnectionOnlyDisarms) {
@@ -330,6 +497,33 @@ TEST_F(MatchClientTest, TheCountdownCountsToZeroAndStays) {
     EXPECT_EQ(ready->R_Countdown_Text->text, "0");
     RunFor(3);
     EXPECT_EQ(ready->R_Countdown_Text->text, "0");
+}
+
+TEST_F(MatchClientTest, TheResultScreenLeadsOutAfterTheItemLackingDialogWasClosed) {
+    float normal = Music();
+    ASSERT_GE(normal, 0);
+    UIMatchEndPanel* end = AtTheResult();
+    ASSERT_NE(end, nullptr);
+    ASSERT_NE(Panel<UIMatchPlayPanel>(UIEnums::UIMatchPlayPanel), nullptr);
+    ASSERT_NE(Music(), normal) << "the music plays at its match level";
+    GameModels::Inst()->itemsData->itemDict[ItemId::POWER] = MatchGame::MatchCost() - 6;
+
+    // Play again without the energy for it, twice, closing the dialog with its cross each time.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Press(end->R_Continue_CommonButton->gameObject())) << round;
+        ASSERT_NE(Lacking(), nullptr) << round;
+        ASSERT_TRUE(Press(Lacking()->R_Close_Button->gameObject())) << round;
+        ASSERT_EQ(Lacking(), nullptr) << round;
+        ASSERT_EQ(End(), end) << round;
+    }
+    ASSERT_TRUE(Press(end->R_Quit_CommonButton->gameObject()));
+    RunFor(0.5);
+    EXPECT_EQ(End(), nullptr) << "the result screen leads out";
+    EXPECT_EQ(Panel<UIMatchPlayPanel>(UIEnums::UIMatchPlayPanel), nullptr);
+    EXPECT_EQ(MatchGameNetClient::Inst()->Socket(), nullptr) << "the match connection is let go";
+    EXPECT_EQ(MatchGame::Inst(), nullptr);
+    EXPECT_EQ(Music(), normal) << "the music is back at its normal level";
+    EXPECT_EQ(Power(), MatchGame::MatchCost() - 6) << "nothing was paid";
 }
 
 TEST_F(MatchClientTest, LackingEnergyOpensTheItemLackingDialog) {
