@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/SdlRenderDevice.h"
 
@@ -25,11 +26,18 @@ public:
 
 protected:
     void DoFillRect(const RenderRect& rect, RenderColor color) override;
+    void DoDrawTexture(const Texture& texture, const RenderRect* source, const RenderRect& dest,
+                       RenderColor tint, float degrees) override;
+    std::shared_ptr<Texture> DoCreateTexture(SDL_Surface* surface) override;
     SDL_Surface* ReadPixels(std::string& error) override;
 
 private:
     OffscreenRenderDevice(SDL_Surface* surface, SDL_Renderer* renderer);
+    bool DrawStretchedStrip(const Texture& texture, const RenderRect& source, const RenderRect& dest,
+                            RenderColor tint);
     SDL_Surface* surface_;
+    std::vector<uint32_t> colours_;  // a strip's texels as drawn
+    std::vector<unsigned> keeps_;
 };
 
 }  // namespace eng

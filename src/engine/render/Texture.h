@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 struct SDL_Texture;
 
@@ -23,12 +25,17 @@ public:
     SDL_Texture* Handle() const;
     /// Bytes of pixel memory the texture takes (four per pixel).
     size_t ByteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
+    /// A copy of the pixels (ARGB8888, straight alpha, row after row) a device keeps to draw from
+    /// itself; empty unless the device kept one.
+    const std::vector<uint32_t>& Pixels() const { return pixels_; }
+    void KeepPixels(std::vector<uint32_t> pixels) { pixels_ = std::move(pixels); }
 
 private:
     SDL_Texture* handle_;
     int width_;
     int height_;
     std::weak_ptr<void> deviceAlive_;
+    std::vector<uint32_t> pixels_;
 };
 
 }  // namespace eng

@@ -152,6 +152,89 @@ TEST(RenderDeviceTest, TranslucentFillsGiveTheSoftwareRenderersPixels) {
     SDL_FreeSurface(noise);
 }
 
+// Strips one texel across stretched along their length (the edges of rounded shapes) give exactly the
+// pixels of SDL's software renderer: tinted and faded, at fractional places, and where they fall partly
+// off the picture, outside a clip or are not stretched at all.
+TEST(RenderDeviceTest, StretchedStripsGiveTheSoftwareRenderersPixels) {
+    constexpr int w = 64, h = 48, side = 16;
+    uint32_t seed = 777;
+    auto noise = [&](int sw, int sh) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int i = 0; i < sw * sh; ++i)
+            static_cast<uint32_t*>(s->pixels)[i] = seed = seed * 1664525u + 1013904223u;
+        return s;
+    };
+    SDL_Surface* background = noise(w, h);
+    SDL_Surface* piece = noise(side, side);
+    struct Case {
+        RenderRect source, dest;
+        RenderColor tint;
+        std::optional<RenderRect> clip;
+    };
+    constexpr RenderColor kWhite{255, 255, 255, 255};
+    const Case cases[] = {
+        {{7, 0, 1, 9}, {3, 4, 50, 9}, kWhite, std::nullopt},
+        {{0, 7, 9, 1}, {4.6f, 2.3f, 9, 40.7f}, kWhite, std::nullopt},
+        {{7, 3, 1, 12}, {10.5f, 30.9f, 41.2f, 12}, {200, 120, 40, 102}, std::nullopt},
+        {{2, 15, 14, 1}, {40, 0, 14, 48}, {255, 255, 255, 8}, std::nullopt},
+        {{7, 0, 1, 9}, {3, 4, 1, 9}, {90, 255, 255, 200}, std::nullopt},
+        {{7, 0, 1, 9}, {-5, 4, 50, 9}, kWhite, std::nullopt},
+        {{0, 7, 9, 1}, {60, 10, 9, 20}, kWhite, std::nullopt},
+        {{7, 0, 1, 9}, {3, 4, 50, 9}, kWhite, RenderRect{10, 0, 20, 48}},
+        {{7, 0, 1, 9}, {3, 4, 50, 9}, kWhite, RenderRect{0, 0, 64, 48}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dest.x << "," << c.dest.y << " " << c.dest.w << "x" << c.dest.h
+                                          << " from " << c.source.w << "x" << c.source.h);
+        auto d = Offscreen(w, h);
+        auto picture = d->CreateTexture(background);
+        auto strip = d->CreateTexture(piece);
+        d->BeginFrame(RenderColor{10, 20, 30, 90});
+        d->DrawTexture(*picture, nullptr, {0, 0, w, h}, kWhite);
+        d->SetClipRect(c.clip);
+        d->DrawTexture(*strip, &c.source, c.dest, c.tint);
+        d->EndFrame();
+
+        SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+        SDL_Texture* back = SDL_CreateTextureFromSurface(sdl, background);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, piece);
+        SDL_SetTextureBlendMode(back, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, 10, 20, 30, 90);
+        SDL_RenderClear(sdl);
+        SDL_RenderCopy(sdl, back, nullptr, nullptr);
+        if (c.clip) {
+            SDL_Rect clip{static_cast<int>(c.clip->x), static_cast<int>(c.clip->y),
+                          static_cast<int>(c.clip->w), static_cast<int>(c.clip->h)};
+            SDL_RenderSetClipRect(sdl, &clip);
+        }
+        SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(texture, c.tint.a);
+        SDL_Rect source{static_cast<int>(c.source.x), static_cast<int>(c.source.y),
+                        static_cast<int>(c.source.w), static_cast<int>(c.source.h)};
+        SDL_FRect dest{c.dest.x, c.dest.y, c.dest.w, c.dest.h};
+        SDL_RenderCopyF(sdl, texture, &source, &dest);
+        SDL_RenderFlush(sdl);
+
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t want = static_cast<const uint32_t*>(expected->pixels)[y * expected->pitch / 4 + x];
+                RenderColor got = d->PixelAt(x, y);
+                uint32_t have = uint32_t(got.a) << 24 | uint32_t(got.r) << 16 | uint32_t(got.g) << 8 | got.b;
+                if (have != want && differing++ < 3) ADD_FAILURE() << "pixel " << x << "," << y;
+            }
+        EXPECT_EQ(differing, 0);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyTexture(back);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(expected);
+    }
+    SDL_FreeSurface(piece);
+    SDL_FreeSurface(background);
+}
+
 TEST(RenderDeviceTest, RotatedRectangleCoversItsDiamond) {
     auto d = Offscreen();
     d->BeginFrame(kBlack);
