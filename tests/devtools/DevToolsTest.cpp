@@ -157,7 +157,8 @@ TEST_F(DevToolsTest, DrawStatisticsCountSharesAndOrderByFrequency) {
 
 TEST_F(DevToolsTest, RobotRecordsPairEveryNicknameWithAFreshId) {
     auto in = dataDir() / "names.txt";
-    std::ofstream(in, std::ios::binary) << "Moon\r\nRiver, the long\rAsh\n\nWillow";
+    // A text editor's UTF-8 byte-order mark is not part of the first nickname.
+    std::ofstream(in, std::ios::binary) << "\xEF\xBB\xBFMoon\r\nRiver, the long\rAsh\n\nWillow";
     auto* gen = Add<RobotDataGenerator>();
     gen->input_file = in.string();
     gen->output_file = (dataDir() / "robots.csv").string();

@@ -102,8 +102,8 @@ std::string GameNet::Address(const std::string& base, const char* route, const s
     return address;
 }
 
-eng::Task<std::optional<NetServerInfo>> GameNet::GetServerInfo() {
-    return InternalGetReq<NetServerInfo>(Address(baseAwsGateway_, routeServerInfo, Lang()));
+eng::Task<std::optional<NetServerInfo>> GameNet::GetServerInfo(std::optional<double> timeoutSeconds) {
+    return InternalGetReq<NetServerInfo>(Address(baseAwsGateway_, routeServerInfo, Lang()), timeoutSeconds);
 }
 
 eng::Task<std::optional<NetUserInfo>> GameNet::GetUserInfo() {

@@ -50,8 +50,10 @@ public:
     /// The back end's base address without a trailing slash, fixed when the client is created.
     const std::string& baseAwsGateway() const { return baseAwsGateway_; }
 
-    /// GET the server information for the build's language.
-    eng::Task<std::optional<NetServerInfo>> GetServerInfo();
+    /// GET the server information for the build's language; a time-out given (seconds) bounds the
+    /// connection and the whole exchange instead of the client's own limits.
+    eng::Task<std::optional<NetServerInfo>> GetServerInfo(
+        std::optional<double> timeoutSeconds = std::nullopt);
     /// GET the player's account (a record without id or name for a device the back end does not know).
     eng::Task<std::optional<NetUserInfo>> GetUserInfo();
     /// PUT the account (registration); the reply carries the player's starting items.
@@ -77,9 +79,10 @@ public:
     /// Asks the rank service for a leaderboard (a PUT).
     eng::Task<std::optional<NetRankListResInfo>> PostReqRankList(NetRankListReqInfo reqInfo);
 
-    /// GET the address and map the reply onto T.
+    /// GET the address and map the reply onto T (within the time-out when one is given).
     template <class T>
-    static eng::Task<std::optional<T>> InternalGetReq(std::string url);
+    static eng::Task<std::optional<T>> InternalGetReq(std::string url,
+                                                      std::optional<double> timeoutSeconds = std::nullopt);
     /// PUT the record as JSON; the reply is a NetPutResult.
     template <class U>
     static eng::Task<std::optional<NetPutResult>> InternalPutReq(std::string url, U info) {
@@ -138,9 +141,13 @@ std::optional<R> GameNet::ReadReply(const eng::HttpResponse& response) {
 }
 
 template <class T>
-eng::Task<std::optional<T>> GameNet::InternalGetReq(std::string url) {
+eng::Task<std::optional<T>> GameNet::InternalGetReq(std::string url, std::optional<double> timeoutSeconds) {
     eng::Log::Info("URL: {0}", url);
-    eng::HttpResponse response = co_await eng::HttpClient::Shared().Get(url);
+    eng::HttpRequest request;
+    request.url = url;
+    request.connectTimeoutSeconds = timeoutSeconds;
+    request.timeoutSeconds = timeoutSeconds;
+    eng::HttpResponse response = co_await eng::HttpClient::Shared().Send(std::move(request));
     std::optional<T> reply = ReadReply<T>(response);
     if (reply) Answered();
     co_return reply;

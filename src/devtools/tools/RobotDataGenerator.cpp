@@ -23,11 +23,13 @@ bool RobotDataGenerator::Generate() {
                         error.empty() ? "missing" : error);
         return false;
     }
+    // A UTF-8 byte-order mark (as some editors write) is not part of the first nickname.
+    size_t start = text->compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     // Lines end at LF, CR LF or CR; a final line break does not start another line.
     std::vector<std::string> lines;
     std::string current;
     bool pending = false;
-    for (size_t i = 0; i < text->size(); ++i) {
+    for (size_t i = start; i < text->size(); ++i) {
         char c = (*text)[i];
         if (c == '\r' || c == '\n') {
             lines.push_back(std::move(current));

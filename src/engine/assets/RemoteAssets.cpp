@@ -2,14 +2,19 @@
 
 #include <openssl/sha.h>
 
+#include <cmath>
+#include <limits>
+#include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DataDirectory.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/crypto/Hex.h"
@@ -47,7 +52,87 @@ std::string BaseOf(const std::string& url) {
     return slash == std::string::npos ? url : url.substr(0, slash);
 }
 
+std::mutex gHookMutex;
+std::function<void()> gCatalogReadHook;
+
+void CatalogReadHook() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(gHookMutex);
+        hook = gCatalogReadHook;
+    }
+    if (hook) hook();
+}
+
+/// A file's size from its catalogue entry: a whole, non-negative byte count.
+int64_t SizeOf(const std::string& path, const nlohmann::json& size) {
+    if (!size.is_number()) throw std::runtime_error("size of " + path + " is not a number: " + size.dump());
+    if (size.is_number_unsigned()) {
+        if (size.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            throw std::runtime_error("size of " + path + " is too large: " + size.dump());
+        return size.get<int64_t>();
+    }
+    if (size.is_number_integer()) {
+        if (size.get<int64_t>() < 0)
+            throw std::runtime_error("negative size of " + path + ": " + size.dump());
+        return size.get<int64_t>();
+    }
+    double d = size.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d))
+        throw std::runtime_error("size of " + path + " is not a whole number of bytes: " + size.dump());
+    if (d < 0) throw std::runtime_error("negative size of " + path + ": " + size.dump());
+    if (d >= 9.2e18) throw std::runtime_error("size of " + path + " is too large: " + size.dump());
+    return static_cast<int64_t>(d);
+}
+
+/// The first place on the way from the cache root to the file (the file itself too, when asked) that is a
+/// symbolic link, relative to the data folder; empty when there is none.
+std::string LinkOnTheWay(const std::filesystem::path& root, const std::string& relative, bool withFile) {
+    std::filesystem::path at = root;
+    std::vector<std::filesystem::path> steps{at};
+    auto parts = std::filesystem::path(relative);
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+        at /= *it;
+        if (std::next(it) != parts.end() || withFile) steps.push_back(at);
+    }
+    for (const auto& step : steps) {
+        std::error_code ec;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(step, ec)))
+            return std::filesystem::path(root.filename() / step.lexically_relative(root))
+                .lexically_normal()
+                .string();
+    }
+    return {};
+}
+
+/// Reads a fetched catalogue on a thread of its own (a large one takes longer than a frame); the task
+/// completes on the main thread.
+Task<RemoteAssetCatalog> ReadOffFrame(std::string url, std::string body) {
+    TaskSource<RemoteAssetCatalog> source;
+    auto task = source.GetTask();
+    auto queue = Engine::Get().QueueHandle();
+    std::thread([queue, source = std::move(source), url = std::move(url), body = std::move(body)]() mutable {
+        std::function<void()> done;
+        try {
+            CatalogReadHook();
+            auto catalog = std::make_shared<RemoteAssetCatalog>(RemoteAssetCatalog::Parse(url, body));
+            done = [source = std::move(source), catalog]() mutable { source.SetResult(std::move(*catalog)); };
+        } catch (...) {
+            done = [source = std::move(source), error = std::current_exception()]() mutable {
+                source.SetError(error);
+            };
+        }
+        queue->Post(std::move(done));
+    }).detach();
+    return task;
+}
+
 }  // namespace
+
+void RemoteAssets::SetCatalogReadHookForTesting(std::function<void()> hook) {
+    std::lock_guard lock(gHookMutex);
+    gCatalogReadHook = std::move(hook);
+}
 
 RemoteAssetCatalog RemoteAssetCatalog::Parse(const std::string& url, const std::string& json) {
     RemoteAssetCatalog cat;
@@ -62,10 +147,9 @@ RemoteAssetCatalog RemoteAssetCatalog::Parse(const std::string& url, const std::
         if (!j.is_object()) throw std::runtime_error("catalogue is not an object");
         cat.name = j.value("name", std::string());
         for (const auto& f : j.at("files")) {
-            RemoteAssetFile file{f.at("path").get<std::string>(), f.at("size").get<int64_t>(),
-                                 f.at("sha256").get<std::string>()};
+            RemoteAssetFile file{f.at("path").get<std::string>(), 0, f.at("sha256").get<std::string>()};
             if (!SafeRelativePath(file.path)) throw std::runtime_error("file path not allowed: " + file.path);
-            if (file.size < 0) throw std::runtime_error("negative size of " + file.path);
+            file.size = SizeOf(file.path, f.at("size"));
             if (file.sha256.size() != 64 || !Hex::Decode(file.sha256))
                 throw std::runtime_error("bad sha256 of " + file.path);
             cat.files[file.path] = file;
@@ -99,6 +183,7 @@ std::filesystem::path RemoteAssets::CacheRoot() {
 
 bool RemoteAssets::IsCached(const RemoteAssetFile& file) {
     auto path = CacheRoot() / file.path;
+    if (!LinkOnTheWay(CacheRoot(), file.path, true).empty()) return false;  // never read through a link
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     if (static_cast<int64_t>(std::filesystem::file_size(path, ec)) != file.size || ec) return false;
@@ -128,7 +213,7 @@ Task<void> RemoteAssets::InitializeAsync() {
             continue;
         }
         try {
-            loaded.push_back(RemoteAssetCatalog::Parse(url, reply.body));
+            loaded.push_back(co_await ReadOffFrame(url, std::move(reply.body)));
         } catch (const std::exception& e) {
             Log::Error("Asset catalogue {0} cannot be read: {1}", url, e.what());
         }
@@ -179,6 +264,12 @@ Task<void> RemoteAssets::Download(std::vector<std::pair<std::string, RemoteAsset
             why = "size " + std::to_string(reply.body.size()) + " instead of " + std::to_string(file.size);
         else if (Sha256Hex(reply.body) != file.sha256)
             why = "content does not match its hash";
+        if (why.empty()) {
+            // Nothing is written through a link: a folder of the cache that is one could lead anywhere. (A
+            // cached file that is a link is replaced by the new file itself.)
+            if (auto link = LinkOnTheWay(CacheRoot(), file.path, false); !link.empty())
+                why = "the cache path passes a symbolic link (" + link + "); not written";
+        }
         if (why.empty()) {
             auto target = CacheRoot() / file.path;
             std::error_code ec;

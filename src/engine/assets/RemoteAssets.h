@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,6 +79,8 @@ public:
     static std::filesystem::path CacheRoot();
     /// Whether the cached copy of the file is complete and matches its hash.
     static bool IsCached(const RemoteAssetFile& file);
+    /// Installs (or, with an empty hook, removes) a hook called where each fetched catalogue is read.
+    static void SetCatalogReadHookForTesting(std::function<void()> hook);
 
 private:
     /// Files (with the catalogue that lists them) the key needs that the cache lacks.

@@ -68,7 +68,7 @@ struct SocketClient::Impl {
     std::atomic<bool> connected{false};
     std::atomic<bool> connecting{false};
     std::atomic<bool> stopping{false};
-    uint64_t generation = 0;  // io thread only: which connection a completion belongs to
+    std::atomic<uint64_t> generation{0};  // changed on the io thread: which connection a completion is of
 
     mutable std::mutex mutex;  // guards what both threads touch below
     std::string sessionId;
@@ -76,8 +76,12 @@ struct SocketClient::Impl {
     std::deque<std::vector<uint8_t>> received;
     size_t receivedFront = 0;  // bytes of received.front() already handed over
     size_t queuedBytes = 0;
+    Limits limits;
 
-    std::deque<std::vector<uint8_t>> outgoing;  // io thread only
+    std::deque<std::vector<uint8_t>> outgoing;         // io thread only
+    std::atomic<size_t> queuedSendBytes{0};            // bytes accepted for sending and not yet written
+    std::unique_ptr<asio::steady_timer> connectTimer;  // io thread only
+    std::mutex eventMutex;  // held while a handler runs, so replacing the handlers waits for it
     std::array<uint8_t, 64 * 1024> readBuffer{};
 
     Impl(Kind k, std::string addr, uint16_t p) : kind(k), address(std::move(addr)), port(p) {
@@ -98,13 +102,21 @@ struct SocketClient::Impl {
         return handlers;
     }
     void RaiseConnected() {
+        std::lock_guard events(eventMutex);
         if (auto h = CurrentHandlers(); h.onConnected && !stopping) h.onConnected();
     }
     void RaiseDisconnected() {
+        std::lock_guard events(eventMutex);
         if (auto h = CurrentHandlers(); h.onDisconnected && !stopping) h.onDisconnected();
     }
-    void RaiseError(const error_code& ec) {
-        if (auto h = CurrentHandlers(); h.onError && !stopping) h.onError(ErrorName(ec));
+    void RaiseError(const std::string& name) {
+        std::lock_guard events(eventMutex);
+        if (auto h = CurrentHandlers(); h.onError && !stopping) h.onError(name);
+    }
+    void RaiseError(const error_code& ec) { RaiseError(ErrorName(ec)); }
+    Limits CurrentLimits() {
+        std::lock_guard lock(mutex);
+        return limits;
     }
 
     void CloseSockets() {
@@ -112,7 +124,12 @@ struct SocketClient::Impl {
         if (tcpSocket) tcpSocket->close(ignored);
         if (tlsStream) tlsStream->lowest_layer().close(ignored);
         if (udpSocket) udpSocket->close(ignored);
+        if (connectTimer) connectTimer->cancel();
+        // What was still to be written goes with the connection; blocking senders learn it at once.
         outgoing.clear();
+        queuedSendBytes = 0;
+        for (auto& done : std::exchange(pendingDone, {}))
+            if (done) done(false);
     }
 
     /// The connection `gen` ended (by either side or an error); raises the events once.
@@ -135,6 +152,12 @@ struct SocketClient::Impl {
             std::lock_guard lock(mutex);
             sessionId = NewSessionId();
         }
+        // Connecting, the TLS handshake included, has a time of its own: a silent peer fails it.
+        connectTimer = std::make_unique<asio::steady_timer>(io, CurrentLimits().connectTimeout);
+        connectTimer->async_wait([this, gen](error_code ec) {
+            if (ec || gen != generation || !connecting) return;
+            Lost(gen, asio::error::timed_out);
+        });
         auto resolver = std::make_shared<tcp::resolver>(io);
         resolver->async_resolve(
             address, std::to_string(port), [this, gen, resolver](error_code ec, auto results) {
@@ -179,6 +202,7 @@ struct SocketClient::Impl {
     }
 
     void Up(uint64_t gen) {
+        if (connectTimer) connectTimer->cancel();
         connecting = false;
         connected = true;
         RaiseConnected();
@@ -209,6 +233,7 @@ struct SocketClient::Impl {
     /// Queues bytes for writing on the io thread; `done` learns the outcome.
     void Write(std::vector<uint8_t> data, std::function<void(bool)> done) {
         if (!connected) {
+            queuedSendBytes -= std::min(queuedSendBytes.load(), data.size());
             if (done) done(false);
             return;
         }
@@ -224,6 +249,7 @@ struct SocketClient::Impl {
             if (gen != generation) return;
             auto done = std::move(pendingDone.front());
             pendingDone.pop_front();
+            queuedSendBytes -= std::min(queuedSendBytes.load(), outgoing.front().size());
             outgoing.pop_front();
             if (done) done(!ec);
             if (ec) return Lost(gen, ec);
@@ -297,23 +323,61 @@ std::string SocketClient::SessionId() const {
 
 bool SocketClient::Send(std::span<const uint8_t> data) {
     if (!impl_->connected) return false;
+    const uint64_t gen = impl_->generation;
+    const auto deadline = std::chrono::steady_clock::now() + impl_->CurrentLimits().sendTimeout;
     auto result = std::make_shared<std::promise<bool>>();
     auto future = result->get_future();
     std::vector<uint8_t> copy(data.begin(), data.end());
+    impl_->queuedSendBytes += copy.size();
     asio::post(impl_->io, [impl = impl_.get(), copy = std::move(copy), result]() mutable {
         impl->Write(std::move(copy), [result](bool ok) { result->set_value(ok); });
     });
-    // A stopped client drops its queue; do not wait past that.
-    while (future.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+    // A stopped client drops its queue; do not wait past that, nor past the send's own time.
+    while (future.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
         if (!impl_->connected) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            // A frame written in part would leave the peer's stream unreadable: the connection goes.
+            asio::post(impl_->io, [impl = impl_.get(), gen] { impl->Lost(gen, asio::error::timed_out); });
+            return false;
+        }
+    }
     return future.get();
 }
 
 bool SocketClient::SendAsync(std::vector<uint8_t> data) {
     if (!impl_->connected) return false;
+    const size_t cap = impl_->CurrentLimits().maxQueuedSendBytes;
+    const size_t waiting = impl_->queuedSendBytes;
+    if (waiting + data.size() > cap) {
+        std::string error = "SendQueueFull (" + std::to_string(data.size()) + " bytes refused, " +
+                            std::to_string(waiting) + " bytes wait to be sent, at most " +
+                            std::to_string(cap) + ")";
+        asio::post(impl_->io, [impl = impl_.get(), error] { impl->RaiseError(error); });
+        return false;
+    }
+    impl_->queuedSendBytes += data.size();
     asio::post(impl_->io,
                [impl = impl_.get(), data = std::move(data)]() mutable { impl->Write(std::move(data), {}); });
     return true;
+}
+
+void SocketClient::SetLimits(const Limits& limits) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->limits = limits;
+}
+
+SocketClient::Limits SocketClient::GetLimits() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->limits;
+}
+
+size_t SocketClient::QueuedSendBytes() const {
+    return impl_->queuedSendBytes;
+}
+
+size_t SocketClient::QueuedBytes() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->queuedBytes;
 }
 
 bool SocketClient::HasQueuedPackages() const {
@@ -337,6 +401,7 @@ size_t SocketClient::FetchNextPackage(std::span<uint8_t> into) {
 }
 
 void SocketClient::SetHandlers(Handlers handlers) {
+    std::lock_guard events(impl_->eventMutex);  // a handler running now finishes first
     std::lock_guard lock(impl_->mutex);
     impl_->handlers = std::move(handlers);
 }

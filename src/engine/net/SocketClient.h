@@ -24,6 +24,16 @@ public:
     };
     /// Received bytes kept at most before the connection is dropped (a peer the game does not drain).
     static constexpr size_t kMaxQueuedBytes = 64u << 20;
+    /// How long connecting and sending may take, and how much may wait to be sent.
+    struct Limits {
+        /// Connecting, the TLS handshake included; past it the attempt fails as "TimedOut".
+        std::chrono::milliseconds connectTimeout{10000};
+        /// A blocking Send; past it the connection is dropped as "TimedOut" (a part-written frame would
+        /// leave the stream unreadable).
+        std::chrono::milliseconds sendTimeout{5000};
+        /// Bytes queued for sending and not yet written; an asynchronous send beyond it is refused.
+        size_t maxQueuedSendBytes = 16u << 20;
+    };
 
     /// A TCP client.
     static std::unique_ptr<SocketClient> Tcp(std::string address, uint16_t port);
@@ -52,13 +62,23 @@ public:
     /// Id of the current (or last) connection: 32 hex digits, new for each connection.
     std::string SessionId() const;
 
-    /// Sends and waits until the bytes are written; false when not connected or the write failed.
+    /// Replaces the limits (read when each connection, send or queueing starts).
+    void SetLimits(const Limits& limits);
+    Limits GetLimits() const;
+
+    /// Sends and waits until the bytes are written, at most the send timeout; false when not connected,
+    /// the write failed or the time ran out.
     bool Send(std::span<const uint8_t> data);
-    /// Queues the bytes for sending; false when not connected.
+    /// Queues the bytes for sending; false when not connected, or when the send queue would pass its cap
+    /// (then the error event "SendQueueFull (...)" follows and the connection stays as it was).
     bool SendAsync(std::vector<uint8_t> data);
+    /// Bytes queued for sending and not yet written.
+    size_t QueuedSendBytes() const;
 
     /// Whether received bytes wait in the queue.
     bool HasQueuedPackages() const;
+    /// Received bytes waiting in the queue.
+    size_t QueuedBytes() const;
     /// Moves the oldest received bytes (at most into.size()) into `into`; returns how many. A package larger
     /// than `into` is handed over in parts.
     size_t FetchNextPackage(std::span<uint8_t> into);

@@ -246,6 +246,74 @@ std::mutex& SaveStore::FileMutex() {
     return mutex;
 }
 
+namespace {
+
+// The first free name beside the store for a damaged copy: "save.store.damaged", then ".damaged.2", ...
+std::filesystem::path NextAsidePath(const std::filesystem::path& file) {
+    for (int n = 1;; ++n) {
+        auto aside = file;
+        aside += n == 1 ? std::string(".damaged") : ".damaged." + std::to_string(n);
+        std::error_code ec;
+        if (!std::filesystem::exists(aside, ec) && !ec) return aside;
+        if (n >= 100000) return {};
+    }
+}
+
+}  // namespace
+
+std::filesystem::path SaveStore::KeepAside(const std::string& text, const std::string& why) {
+    auto aside = NextAsidePath(file_);
+    std::string error;
+    if (aside.empty() || !AtomicFile::Write(aside, text, error)) {
+        Log::Error("Save store: {0} cannot be kept aside: {1}", why, aside.empty() ? "no free name" : error);
+        return {};
+    }
+    return aside;
+}
+
+std::filesystem::path SaveStore::MoveAside() {
+    auto aside = NextAsidePath(file_);
+    std::error_code ec;
+    if (!aside.empty()) std::filesystem::rename(file_, aside, ec);
+    if (aside.empty() || ec) return {};
+    return aside;
+}
+
+void SaveStore::ReportDamagedLine(size_t number, std::string_view line) {
+    if (!reported_.insert(Sha256(line)).second) return;
+    Log::Error(
+        "Save store: line {0} of {1} is damaged and cannot be told whose it is; it is kept aside at "
+        "the next save",
+        number, file_.string());
+}
+
+void SaveStore::ReportMisfiledValue(const std::string& key, std::string_view line) {
+    if (!reported_.insert(Sha256(key + '\n' + std::string(line))).second) return;
+    Log::Warning("Save store: '{0}' was found under a damaged key id in {1}; its next save mends the line",
+                 key, file_.string());
+}
+
+namespace {
+
+// Whether a line of the right shape holds a value sealed for this key (its key id may be damaged: the
+// seal, bound to the key's name, is what tells).
+std::optional<Bytes> OpenFor(const Keys& keys, const std::string& key, const EntryLine& entry) {
+    if (entry.check != PasswordCheck(keys)) return std::nullopt;
+    auto sealed = Base64::Decode(entry.sealed);
+    if (!sealed) return std::nullopt;
+    return Open(keys, key, std::string_view(reinterpret_cast<const char*>(sealed->data()), sealed->size()));
+}
+
+// Rounds a store of this program may have sealed its entries with, other than the header's.
+std::vector<int> OtherRounds(int headerRounds, int ownRounds) {
+    std::vector<int> out;
+    for (int r : {ownRounds, SaveStore::kDefaultIterations})
+        if (r != headerRounds && std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+    return out;
+}
+
+}  // namespace
+
 bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, const SaveSetting& setting) {
     std::lock_guard lock(FileMutex());
     lastFailure_ = SaveFailure::None;
@@ -262,7 +330,7 @@ bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, co
         if (!fileLock.Held())
             return Fail(SaveFailure::WriteFailed, "Save store: '{0}' not saved: {1}", key, fileLock.Error());
         std::string error;
-        auto text = AtomicFile::Read(file_, error);
+        auto text = AtomicFile::Read(file_, error, kMaxFileBytes);
         if (!text && !error.empty()) {
             return Fail(SaveFailure::WriteFailed, "Save store: '{0}' not saved: {1}", key, error);
         }
@@ -273,30 +341,73 @@ bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, co
             if (!lines.empty()) header = Header::Parse(lines[0]);
             if (!header) {
                 // Nothing in it can be read any more; keep it aside for inspection rather than erase it.
-                auto aside = file_;
-                aside += ".damaged";
-                std::error_code ec;
-                std::filesystem::rename(file_, aside, ec);
-                Log::Error("Save store: {0} was damaged and is kept as {1}; starting a new store",
-                           file_.string(), aside.string());
+                auto aside = MoveAside();
+                if (aside.empty())
+                    return Fail(SaveFailure::WriteFailed,
+                                "Save store: '{0}' not saved: the header line of {1} is damaged and the file "
+                                "cannot be kept aside",
+                                key, file_.string());
+                Log::Error(
+                    "Save store: the header line of {0} is damaged; the file is kept as {1} and a new "
+                    "store begins",
+                    file_.string(), aside.string());
                 lines.clear();
             }
         }
+        const bool fromFile = header.has_value();
         if (!header) header = Header{iterations_, RandomBytes(kSaltBytes)};
 
-        const Keys keys = DeriveKeys(setting.password, header->salt, header->iterations);
+        Keys keys = DeriveKeys(setting.password, header->salt, header->iterations);
+        const std::string id = KeyId(header->salt, key);
+        std::vector<std::optional<EntryLine>> entries(lines.size());
+        bool ownLine = false, checkAgrees = false, anyEntry = false;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            entries[i] = ParseEntry(lines[i]);
+            if (!entries[i]) continue;
+            anyEntry = true;
+            ownLine = ownLine || entries[i]->keyId == id;
+            checkAgrees = checkAgrees || entries[i]->check == PasswordCheck(keys);
+        }
+        // A header whose round count none of its entries was sealed with is damaged: the entries say which
+        // count it had, and the new header carries that one.
+        if (fromFile && anyEntry && !checkAgrees) {
+            for (int rounds : OtherRounds(header->iterations, iterations_)) {
+                Keys other = DeriveKeys(setting.password, header->salt, rounds);
+                bool agrees = false;
+                for (size_t i = 1; i < lines.size() && !agrees; ++i)
+                    agrees = entries[i] && entries[i]->check == PasswordCheck(other);
+                if (!agrees) continue;
+                Log::Error(
+                    "Save store: the header line of {0} gave {1} key rounds where its entries were "
+                    "sealed with {2}; mended",
+                    file_.string(), header->iterations, rounds);
+                header->iterations = rounds;
+                keys = other;
+                break;
+            }
+        }
+
         const std::vector<std::uint8_t> plain = nlohmann::json::to_msgpack(value);
         const Bytes sealed =
             Seal(keys, key, std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
-        const std::string id = KeyId(header->salt, key);
         const std::string entry = id + " " + PasswordCheck(keys) + " " + Base64::Encode(sealed);
 
         std::string out = HeaderLine(header->iterations, header->salt) + "\n";
+        std::string damaged;
+        size_t damagedLines = 0;
         bool replaced = false;
         for (size_t i = 1; i < lines.size(); ++i) {
-            // This key's old line (even a damaged one) gives way to the new one; lines of other keys, and
-            // lines too damaged to tell whose they are, are kept as they are.
-            if (lines[i].substr(0, kKeyIdHex) == id) {
+            if (!entries[i]) {
+                // Too damaged to tell whose it is: never erased, kept aside whole.
+                ReportDamagedLine(i + 1, lines[i]);
+                damaged += std::string(lines[i]) + "\n";
+                ++damagedLines;
+                continue;
+            }
+            // This key's old line gives way to the new one, and so does its value under a damaged key id;
+            // lines of other keys are kept as they are.
+            bool mine = entries[i]->keyId == id || (!ownLine && OpenFor(keys, key, *entries[i]));
+            if (mine) {
                 if (replaced) continue;
                 out += entry;
                 replaced = true;
@@ -306,6 +417,22 @@ bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& value, co
             out += '\n';
         }
         if (!replaced) out += entry + "\n";
+        if (out.size() > kMaxFileBytes) {
+            return Fail(
+                SaveFailure::WriteFailed,
+                "Save store: '{0}' not saved: the store would grow to {1} bytes, past its limit of {2}", key,
+                out.size(), kMaxFileBytes);
+        }
+        if (damagedLines > 0) {
+            auto aside =
+                KeepAside(std::string(lines[0]) + "\n" + damaged, "damaged lines of " + file_.string());
+            if (aside.empty())
+                return Fail(SaveFailure::WriteFailed,
+                            "Save store: '{0}' not saved: the damaged lines of {1} cannot be kept aside", key,
+                            file_.string());
+            Log::Error("Save store: {0} damaged line(s) of {1} are kept as {2}", damagedLines, file_.string(),
+                       aside.string());
+        }
 
         AtomicFile::RemoveStaleTemps(file_);
         if (!AtomicFile::Write(file_, out, error)) {
@@ -328,7 +455,7 @@ std::optional<nlohmann::json> SaveStore::LoadJson(const std::string& key, const 
     }
     try {
         std::string error;
-        auto text = AtomicFile::Read(file_, error);
+        auto text = AtomicFile::Read(file_, error, kMaxFileBytes);
         if (!text) {
             // A key that was never saved is not an error of the store; the caller decides what to log.
             if (error.empty()) {
@@ -342,39 +469,66 @@ std::optional<nlohmann::json> SaveStore::LoadJson(const std::string& key, const 
         std::optional<Header> header;
         if (!lines.empty()) header = Header::Parse(lines[0]);
         if (!header) {
-            Fail(SaveFailure::Damaged, "Save store: '{0}' not loaded: the store file {1} is damaged", key,
+            Fail(SaveFailure::Damaged, "Save store: '{0}' not loaded: the header line of {1} is damaged", key,
                  file_.string());
             return std::nullopt;
         }
         const std::string id = KeyId(header->salt, key);
         std::optional<EntryLine> entry;
-        bool unreadable = false;
-        for (size_t i = 1; i < lines.size() && !entry; ++i) {
-            if (lines[i].substr(0, kKeyIdHex) != id) continue;
-            entry = ParseEntry(lines[i]);
-            if (!entry) unreadable = true;
-        }
-        if (!entry) {
-            if (unreadable) {
-                Fail(SaveFailure::Damaged, "Save store: '{0}' is damaged and cannot be read", key);
-            } else {
-                lastFailure_ = SaveFailure::Missing;
+        size_t unreadable = 0;  // number of this key's line when it is too damaged to read
+        std::vector<std::optional<EntryLine>> entries(lines.size());
+        for (size_t i = 1; i < lines.size(); ++i) {
+            entries[i] = ParseEntry(lines[i]);
+            if (!entries[i]) {
+                if (lines[i].substr(0, kKeyIdHex) == id) {
+                    if (!unreadable) unreadable = i + 1;
+                } else {
+                    ReportDamagedLine(i + 1, lines[i]);
+                }
+            } else if (!entry && entries[i]->keyId == id) {
+                entry = entries[i];
             }
+        }
+        if (!entry && unreadable) {
+            Fail(SaveFailure::Damaged, "Save store: '{0}' is damaged and cannot be read (line {1} of {2})",
+                 key, unreadable, file_.string());
             return std::nullopt;
         }
         const Keys keys = DeriveKeys(setting.password, header->salt, header->iterations);
-        if (entry->check != PasswordCheck(keys)) {
-            Fail(SaveFailure::WrongPassword, "Save store: '{0}' was saved with another password", key);
-            return std::nullopt;
-        }
-        auto sealed = Base64::Decode(entry->sealed);
         std::optional<Bytes> plain;
-        if (sealed)
-            plain = Open(keys, key,
-                         std::string_view(reinterpret_cast<const char*>(sealed->data()), sealed->size()));
-        if (!plain) {
-            Fail(SaveFailure::Damaged, "Save store: '{0}' is damaged or was tampered with", key);
-            return std::nullopt;
+        if (!entry) {
+            // Its value may sit under a damaged key id: the seal, bound to the key's name, tells.
+            for (size_t i = 1; i < lines.size() && !plain; ++i) {
+                if (!entries[i]) continue;
+                plain = OpenFor(keys, key, *entries[i]);
+                if (plain) ReportMisfiledValue(key, lines[i]);
+            }
+            if (!plain) {
+                lastFailure_ = SaveFailure::Missing;
+                return std::nullopt;
+            }
+        } else {
+            if (entry->check != PasswordCheck(keys)) {
+                for (int rounds : OtherRounds(header->iterations, iterations_)) {
+                    if (entry->check != PasswordCheck(DeriveKeys(setting.password, header->salt, rounds)))
+                        continue;
+                    Fail(SaveFailure::Damaged,
+                         "Save store: '{0}' not loaded: the header line of {1} gives {2} key rounds, but the "
+                         "entries were sealed with {3}",
+                         key, file_.string(), header->iterations, rounds);
+                    return std::nullopt;
+                }
+                Fail(SaveFailure::WrongPassword, "Save store: '{0}' was saved with another password", key);
+                return std::nullopt;
+            }
+            auto sealed = Base64::Decode(entry->sealed);
+            if (sealed)
+                plain = Open(keys, key,
+                             std::string_view(reinterpret_cast<const char*>(sealed->data()), sealed->size()));
+            if (!plain) {
+                Fail(SaveFailure::Damaged, "Save store: '{0}' is damaged or was tampered with", key);
+                return std::nullopt;
+            }
         }
         try {
             return nlohmann::json::from_msgpack(*plain);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 
@@ -29,6 +30,8 @@ public:
     static constexpr int kDefaultIterations = 100000;
     /// File name of the store inside the data directory.
     static constexpr const char* kFileName = "save.store";
+    /// Largest store file: the most a load reads. A save that would pass it is refused.
+    static constexpr size_t kMaxFileBytes = 64u << 20;
 
     /// A store kept in the given file; new files derive their key with the given number of rounds
     /// (held to 1,000..kDefaultIterations, the only costs a store file may ask for).
@@ -111,6 +114,15 @@ public:
 
 private:
     struct Header;
+    // Keeps the text under the first free name beside the store ("save.store.damaged", then
+    // "save.store.damaged.2", ...); the name used, or empty when nothing could be written.
+    std::filesystem::path KeepAside(const std::string& text, const std::string& why);
+    // Moves the damaged store file aside under the first free name.
+    std::filesystem::path MoveAside();
+    // Logs a damaged line once per store (by its content), naming the line and the file.
+    void ReportDamagedLine(size_t number, std::string_view line);
+    // Logs a value found under a damaged key id once per store.
+    void ReportMisfiledValue(const std::string& key, std::string_view line);
     // Whether the converted value, written back, still says what was stored.
     template <class T>
     static bool Agrees(const nlohmann::json& stored, const T& value) {
@@ -135,6 +147,7 @@ private:
     std::chrono::milliseconds lockTimeout_{5000};
     SaveFailure lastFailure_ = SaveFailure::None;
     std::string lastError_;
+    std::set<std::string> reported_;  // digests of the damaged lines already logged
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/services/PackageHandleMap.h"
 
@@ -75,6 +76,8 @@ void VeyNetClient::Connect() {
             throw std::out_of_range("unknown socket type");
     }
     buffer.assign(MAX_PACKAGE_SIZE, 0);
+    flags_->reconnectDue = false;
+    reconnectAt_ = -1;
     Subscribe();
     socketClient->ConnectAsync();
 }
@@ -90,12 +93,9 @@ void VeyNetClient::Subscribe() {
     };
     h.onDisconnected = [client, flags] {
         eng::Log::Info("{0} disconnected a session with Id {1}", client->TypeName(), client->SessionId());
-        if (flags->applicationQuitting || !flags->reconnect || flags->disconnecting) return;
-        client->RunAfter(std::chrono::milliseconds(flags->reconnectDelayMs.load()), [client] {
-            if (client->IsConnected() || client->IsConnecting()) return;
-            eng::Log::Info("Trying to reconnect");
-            client->ConnectAsync();
-        });
+        // The attempt is timed on the engine's clock by the main thread (ReconnectStep).
+        if (!flags->applicationQuitting && flags->reconnect && !flags->disconnecting)
+            flags->reconnectDue = true;
     };
     h.onError = [client](const std::string& error) {
         eng::Log::Error("{0} caught an error with code {1}", client->TypeName(), error);
@@ -133,7 +133,18 @@ void VeyNetClient::Start() {
 }
 
 void VeyNetClient::Update() {
+    ReconnectStep();
     ReceiveStep();
+}
+
+void VeyNetClient::ReconnectStep() {
+    double now = eng::Engine::Get().GetTime().realtimeSinceStartup;
+    if (flags_->reconnectDue.exchange(false)) reconnectAt_ = now + flags_->reconnectDelayMs / 1000.0;
+    if (reconnectAt_ < 0 || now < reconnectAt_) return;
+    reconnectAt_ = -1;
+    if (!socketClient || socketClient->IsConnected() || socketClient->IsConnecting()) return;
+    eng::Log::Info("Trying to reconnect");
+    socketClient->ConnectAsync();
 }
 
 void VeyNetClient::OnApplicationQuit() {
@@ -145,34 +156,52 @@ void VeyNetClient::OnDestroy() {
 }
 
 void VeyNetClient::ReceiveStep() {
-    if (!socketClient || !socketClient->IsConnected() || !socketClient->HasQueuedPackages()) return;
-    while (socketClient->HasQueuedPackages()) {
+    if (!socketClient || !socketClient->IsConnected()) return;
+    // Whole frames left behind by a handler that failed are handed over without waiting for more bytes.
+    if (!socketClient->HasQueuedPackages() && bufferList.size() <= static_cast<size_t>(PACKAGE_LENGTH))
+        return;
+    if (!CutFrames()) return;
+    // Bytes are cut into frames as they are fetched, so the buffer holds at most a frame and a fetch; a
+    // step takes a bounded share and leaves the rest queued for the next frame.
+    size_t fetched = 0;
+    while (fetched < kReceiveBytesPerStep && socketClient->HasQueuedPackages()) {
         size_t n = socketClient->FetchNextPackage(buffer);
+        fetched += n;
         bufferList.insert(bufferList.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+        if (!CutFrames()) return;
     }
-    size_t at = 0;  // frames before `at` are handed over; removed from the front once, after the pass
-    while (bufferList.size() - at > static_cast<size_t>(PACKAGE_LENGTH)) {
-        const uint8_t* head = bufferList.data() + at;
+}
+
+bool VeyNetClient::CutFrames() {
+    // Each frame leaves the buffer before its handler runs: a handler that throws neither gets it again
+    // nor holds up the frames behind it.
+    struct Consumed {
+        std::vector<uint8_t>& list;
+        size_t at = 0;
+        ~Consumed() { list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(at)); }
+    } consumed{bufferList};
+    while (bufferList.size() - consumed.at > static_cast<size_t>(PACKAGE_LENGTH)) {
+        const uint8_t* head = bufferList.data() + consumed.at;
         uint8_t first = head[0], last = head[9];
         int32_t protoId = ReadInt(head + 1);
         int32_t length = ReadInt(head + 5);
         if (first != last) {
             eng::Log::Error("数据包包头错误，Symbol不相同: {0} {1}", first, last);
-            bufferList.clear();
-            return;
+            consumed.at = bufferList.size();
+            return false;
         }
         // A length no frame can have would wait for bytes that never come: drop the buffer as for a bad
         // header.
         if (length < 0 || length > MAX_PACKAGE_SIZE - PACKAGE_LENGTH) {
             eng::Log::Error("数据包长度错误: {0}", length);
-            bufferList.clear();
-            return;
+            consumed.at = bufferList.size();
+            return false;
         }
-        size_t available = bufferList.size() - at - PACKAGE_LENGTH;
+        size_t available = bufferList.size() - consumed.at - PACKAGE_LENGTH;
         if (available < static_cast<size_t>(length)) break;
         std::vector<uint8_t> body(head + PACKAGE_LENGTH, head + PACKAGE_LENGTH + length);
-        at += PACKAGE_LENGTH + static_cast<size_t>(length);
+        consumed.at += PACKAGE_LENGTH + static_cast<size_t>(length);
         PackageHandleMap::Inst()->HandlePackage(protoId, body);
     }
-    bufferList.erase(bufferList.begin(), bufferList.begin() + static_cast<std::ptrdiff_t>(at));
+    return true;
 }

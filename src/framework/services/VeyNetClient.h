@@ -30,6 +30,9 @@ public:
     static constexpr int MAX_PACKAGE_SIZE = 524288;
     static constexpr uint8_t PACKAGE_SYMBOL = 104;
     static constexpr int PACKAGE_LENGTH = 10;
+    /// Received bytes one frame of the engine cuts into frames at most; the rest waits in the socket's
+    /// queue (whose own cap drops a peer that sends faster than the game reads).
+    static constexpr size_t kReceiveBytesPerStep = 8 * MAX_PACKAGE_SIZE;
 
     /// Received bytes not yet cut into frames.
     std::vector<uint8_t> bufferList;
@@ -66,6 +69,8 @@ private:
         std::atomic<bool> applicationQuitting{false};
         std::atomic<bool> reconnect{true};
         std::atomic<int> reconnectDelayMs{1000};
+        /// Set by a drop that calls for a reconnect; the main thread schedules the attempt.
+        std::atomic<bool> reconnectDue{false};
     };
 
     void ValidateSettings();
@@ -73,6 +78,13 @@ private:
     void TriggerDisconnect() { Disconnect(); }
     void Subscribe();
     void ReceiveStep();
+    /// Cuts the whole frames at the front of bufferList and hands each over; false after a bad header.
+    bool CutFrames();
+    /// Starts the attempt the last drop scheduled once its delay has passed on the engine's clock.
+    void ReconnectStep();
+
+    /// Engine seconds (unscaled) at which the scheduled reconnect is due; negative: none.
+    double reconnectAt_ = -1;
 
     std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
 };

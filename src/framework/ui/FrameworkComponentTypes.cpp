@@ -1,7 +1,9 @@
 #include "framework/ui/FrameworkComponentTypes.h"
 
 #include "engine/audio/AudioSource.h"
+#include "framework/assets/VeyAssetUpdateUI.h"
 #include "framework/services/AudioController.h"
+#include "framework/services/DisableCameraOnMobile.h"
 #include "framework/ui/FrameworkUiTypes.h"
 #include "framework/ui/UIManager.h"
 
@@ -27,5 +29,8 @@ void FrameworkComponentTypes::RegisterAll() {
             "playOnAwake", [](const eng::AudioSource& s) { return s.PlayOnAwake(); },
             [](eng::AudioSource& s, bool on) { s.SetPlayOnAwake(on); });
     r.Register<AudioController>("AudioController").Field("audioConfigs", &AudioController::audioConfigs);
+    r.Register<VeyAssetUpdateUI>("VeyAssetUpdateUI")
+        .Field("mProgressImage", &VeyAssetUpdateUI::mProgressImage);
+    r.Register<DisableCameraOnMobile>("DisableCameraOnMobile");
     FrameworkUiTypes::RegisterAll(r);  // the common controls and lists the screens place (a unit of its own)
 }

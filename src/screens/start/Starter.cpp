@@ -70,7 +70,8 @@ eng::Task<void> Starter::Setp_VersionInfo() {
     eng::Log::Info("进入服务器状态和版本检查流程");
     for (int tries = 0; tries < kTries;) {
         eng::Log::Info("拉取版本信息，尝试 {0}", tries);
-        std::optional<NetServerInfo> reply = co_await GameNet::Inst()->GetServerInfo();
+        std::optional<NetServerInfo> reply =
+            co_await GameNet::Inst()->GetServerInfo(self->serverInfoTimeoutSeconds);
         ++tries;
         if (!self) co_return;
         if (reply) {

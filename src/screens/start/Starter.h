@@ -19,6 +19,10 @@ class Starter : public VeySingleton<Starter> {
 public:
     /// Tries of each network step before the retry dialog.
     static constexpr int kTries = 3;
+    /// Seconds one try of the server information may take, connection included: a back end that
+    /// accepts and never answers gets the retry dialog after three short waits, not three of the HTTP
+    /// client's whole-exchange limits.
+    static constexpr double kServerInfoTimeoutSeconds = 4;
     /// Developer setting naming the file the poem-sign generator writes (else the data folder's).
     static constexpr const char* kPoemSignFileEnv = "POEM_SIGN_CSV";
 
@@ -26,6 +30,8 @@ public:
     eng::Ref<eng::GameObject> fpsObj;
     /// The update check, prepared when the server information arrives; run once the main screen is open.
     std::function<void()> ActionForShowVersionUpdate;
+    /// The wait of one server-information try (seconds).
+    double serverInfoTimeoutSeconds = kServerInfoTimeoutSeconds;
 
     /// Whether a scene's Starter brings the game up when it is created (tests that only want the scene
     /// switch it off).

@@ -5,6 +5,7 @@
 #include "data/config/Utils.h"
 #include "data/model/GameModels.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Utf8.h"
 #include "framework/core/AppConfig.h"
 #include "framework/services/AudioController.h"
 #include "screens/common/UIPopMessagePanel.h"
@@ -21,32 +22,24 @@ std::string Lang() {
     return config ? config->Lang : std::string();
 }
 
-// The text without white space (ASCII blanks and the ideographic space) at both ends.
+// Whether a code point is Unicode white space (ASCII blanks, the no-break, ideographic and other spaces,
+// the line and paragraph separators).
+bool IsUnicodeSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+// The text without Unicode white space at both ends.
 std::string TrimName(const std::string& text) {
-    static const std::string kIdeographicSpace = "\xE3\x80\x80";
-    size_t begin = 0, end = text.size();
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    while (begin < end) {
-        if (blank(text[begin])) {
-            ++begin;
-        } else if (text.compare(begin, 3, kIdeographicSpace) == 0) {
-            begin += 3;
-        } else {
-            break;
-        }
+    size_t begin = text.size(), end = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t at = pos;
+        if (IsUnicodeSpace(eng::Utf8::Next(text, pos))) continue;
+        if (begin == text.size()) begin = at;
+        end = pos;
     }
-    while (end > begin) {
-        if (blank(text[end - 1])) {
-            --end;
-        } else if (end - begin >= 3 && text.compare(end - 3, 3, kIdeographicSpace) == 0) {
-            end -= 3;
-        } else {
-            break;
-        }
-    }
-    return text.substr(begin, end - begin);
+    return begin < end ? text.substr(begin, end - begin) : std::string();
 }
 
 }  // namespace

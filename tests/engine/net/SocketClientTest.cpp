@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -144,6 +145,100 @@ TEST_F(SocketClientTlsTest, AnUntrustedCertificateOrAnotherHostNameIsRefused) {
         ASSERT_EQ(ev.errors.size(), 1u) << c.host;
         EXPECT_NE(ev.errors[0].find("SslError"), std::string::npos) << ev.errors[0];
     }
+}
+
+/// A loopback peer that takes connections and then neither speaks nor reads.
+class SilentPeer {
+public:
+    SilentPeer() : acceptor_(io_, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
+        acceptor_.async_accept([this](boost::system::error_code ec, tcp::socket s) {
+            if (!ec) socket_ = std::make_unique<tcp::socket>(std::move(s));
+        });
+        thread_ = std::thread([this] { io_.run(); });
+    }
+    ~SilentPeer() {
+        io_.stop();
+        thread_.join();
+    }
+    uint16_t Port() const { return acceptor_.local_endpoint().port(); }
+
+private:
+    asio::io_context io_;
+    tcp::acceptor acceptor_;
+    std::unique_ptr<tcp::socket> socket_;
+    std::thread thread_;
+};
+
+/// Limits small enough that a test reaches them at once.
+eng::SocketClient::Limits ShortLimits() {
+    eng::SocketClient::Limits limits;
+    limits.connectTimeout = std::chrono::milliseconds(100);
+    limits.sendTimeout = std::chrono::milliseconds(100);
+    limits.maxQueuedSendBytes = 4u << 20;
+    return limits;
+}
+
+TEST(SocketClientTest, ATlsPeerThatNeverAnswersTheHandshakeTimesOut) {
+    SilentPeer peer;
+    auto client = eng::SocketClient::Ssl("localhost", peer.Port(), "");
+    client->SetLimits(ShortLimits());
+    Events ev;
+    client->SetHandlers(ev.Handlers());
+    client->ConnectAsync();
+    // Only a hang guard: the handshake's own limit is a tenth of a second.
+    ASSERT_TRUE(WaitFor([&] { return ev.disconnected == 1; }, 30)) << "still connecting";
+    EXPECT_FALSE(client->IsConnecting());
+    EXPECT_EQ(ev.connected, 0);
+    std::lock_guard lock(ev.mutex);
+    EXPECT_EQ(ev.errors, std::vector<std::string>{"TimedOut"});
+}
+
+TEST(SocketClientTest, ABlockingSendToAPeerThatNeverReadsGivesUpAndDropsTheConnection) {
+    SilentPeer peer;
+    auto client = eng::SocketClient::Tcp("127.0.0.1", peer.Port());
+    client->SetLimits(ShortLimits());
+    Events ev;
+    client->SetHandlers(ev.Handlers());
+    client->ConnectAsync();
+    ASSERT_TRUE(WaitFor([&] { return client->IsConnected(); }));
+    std::vector<uint8_t> big(64u << 20, 0x5A);  // far more than the peer's and our buffers hold
+    auto sent = std::async(std::launch::async, [&] { return client->Send(big); });
+    bool returned = sent.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!returned) client->Disconnect();  // let the test end
+    ASSERT_TRUE(returned) << "the send waited for as long as the connection lives";
+    EXPECT_FALSE(sent.get());
+    ASSERT_TRUE(WaitFor([&] { return ev.disconnected == 1; }));
+    EXPECT_FALSE(client->IsConnected());
+    std::lock_guard lock(ev.mutex);
+    EXPECT_EQ(ev.errors, std::vector<std::string>{"TimedOut"});
+}
+
+TEST(SocketClientTest, AsynchronousSendsBeyondTheQueueCapAreRefusedWithAClearError) {
+    SilentPeer peer;
+    auto client = eng::SocketClient::Tcp("127.0.0.1", peer.Port());
+    client->SetLimits(ShortLimits());
+    Events ev;
+    client->SetHandlers(ev.Handlers());
+    client->ConnectAsync();
+    ASSERT_TRUE(WaitFor([&] { return client->IsConnected(); }));
+    int accepted = 0;
+    bool refused = false;
+    for (int i = 0; i < 200 && !refused; ++i) {
+        if (client->SendAsync(std::vector<uint8_t>(1u << 20, 1)))
+            ++accepted;
+        else
+            refused = true;
+    }
+    ASSERT_TRUE(refused) << accepted << " MiB queued";
+    EXPECT_GE(accepted, 4);  // the cap itself is usable
+    EXPECT_LE(client->QueuedSendBytes(), ShortLimits().maxQueuedSendBytes);
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard lock(ev.mutex);
+        return !ev.errors.empty();
+    }));
+    std::lock_guard lock(ev.mutex);
+    EXPECT_EQ(ev.errors[0].rfind("SendQueueFull", 0), 0u) << ev.errors[0];
+    EXPECT_TRUE(client->IsConnected()) << "a refused send leaves the connection as it was";
 }
 
 TEST(SocketClientTest, ABadCertificateTextIsAClearError) {

@@ -290,7 +290,6 @@ TEST_F(SaveStoreTest, AFlippedByteFailsOnlyTheEntryItHits) {
         eng::SaveFailure expected;
     };
     const Case cases[] = {
-        {"key id", 3, eng::SaveFailure::Missing},
         {"password check", 64 + 1 + 2, eng::SaveFailure::WrongPassword},
         {"nonce", 64 + 1 + 16 + 1 + 2, eng::SaveFailure::Damaged},
         {"ciphertext", 64 + 1 + 16 + 1 + 16, eng::SaveFailure::Damaged},
@@ -315,6 +314,129 @@ TEST_F(SaveStoreTest, AFlippedByteFailsOnlyTheEntryItHits) {
     EXPECT_EQ(store.Load<int>("AudioValue", setting), 3);
     EXPECT_EQ(store.Load<int>("MusicValue", setting), 2);
     EXPECT_EQ(Lines(ReadBytes(file())).size(), 3u);
+}
+
+/// How many log lines contain the text.
+size_t CountLines(const eng::LogCapture& log, const std::string& text) {
+    size_t n = 0;
+    for (const auto& r : log.Records()) n += r.text.find(text) != std::string::npos;
+    return n;
+}
+
+TEST_F(SaveStoreTest, AValueUnderADamagedKeyIdStillLoadsIsReportedOnceAndIsMendedByItsSave) {
+    auto store = Fresh();
+    ASSERT_TRUE(store.Save("AudioValue", 1, setting));
+    ASSERT_TRUE(store.Save("MusicValue", 2, setting));
+    auto lines = Lines(ReadBytes(file()));
+    lines[1][3] = lines[1][3] == 'a' ? 'b' : 'a';  // one digit of the key id
+    WriteBytes(file(), Join(lines));
+
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(store.Load<int>("AudioValue", setting), 1);
+    EXPECT_EQ(CountLines(log, "'AudioValue' was found under a damaged key id"), 1u);
+    EXPECT_EQ(store.Load<int>("MusicValue", setting), 2);
+    ASSERT_TRUE(store.Save("AudioValue", 5, setting));
+    EXPECT_EQ(Lines(ReadBytes(file())).size(), 3u) << "the damaged line gave way to the new one";
+    EXPECT_EQ(store.Load<int>("AudioValue", setting), 5);
+    EXPECT_EQ(store.Load<int>("MusicValue", setting), 2);
+}
+
+TEST_F(SaveStoreTest, AMergedLineIsReportedOnceKeptAsideAndNeverErasedByASave) {
+    auto store = Fresh();
+    ASSERT_TRUE(store.Save("AudioValue", 1, setting));
+    ASSERT_TRUE(store.Save("MusicValue", 2, setting));
+    ASSERT_TRUE(store.Save("FortuneItems", 3, setting));
+    const auto original = Lines(ReadBytes(file()));
+    std::string bytes = ReadBytes(file());
+    size_t newline = bytes.find('\n', bytes.find('\n') + 1);  // the one after AudioValue's line
+    bytes[newline] = '\x0B';
+    WriteBytes(file(), bytes);
+    const std::string merged = Lines(bytes)[1];
+
+    EXPECT_FALSE(store.Load<int>("AudioValue", setting));
+    EXPECT_EQ(store.LastFailure(), eng::SaveFailure::Damaged);
+    EXPECT_NE(store.LastError().find("'AudioValue'"), std::string::npos) << store.LastError();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(store.Load<int>("MusicValue", setting));
+        EXPECT_EQ(store.LastFailure(), eng::SaveFailure::Missing);
+    }
+    EXPECT_EQ(CountLines(log, "line 2 of " + file().string() + " is damaged"), 1u);
+    EXPECT_EQ(store.Load<int>("FortuneItems", setting), 3);
+
+    // AudioValue's next save writes its own line and keeps the merged one aside, whole.
+    ASSERT_TRUE(store.Save("AudioValue", 4, setting));
+    auto aside = file();
+    aside += ".damaged";
+    ASSERT_TRUE(std::filesystem::exists(aside));
+    EXPECT_EQ(Lines(ReadBytes(aside)), (std::vector<std::string>{original[0], merged}));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "kept as " + aside.string()));
+    EXPECT_EQ(store.Load<int>("AudioValue", setting), 4);
+    EXPECT_EQ(store.Load<int>("FortuneItems", setting), 3);
+    EXPECT_EQ(Lines(ReadBytes(file())).size(), 3u);
+    ASSERT_TRUE(store.Save("MusicValue", 6, setting));
+    EXPECT_EQ(Lines(ReadBytes(aside)), (std::vector<std::string>{original[0], merged}));
+}
+
+TEST_F(SaveStoreTest, EveryDamagedCopyOfTheStoreIsKeptNumbered) {
+    auto store = Fresh();
+    std::vector<std::string> damaged;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(store.Save("AudioValue", i, setting));
+        std::string bytes = ReadBytes(file());
+        bytes[2] = static_cast<char>('0' + i);  // the header's format tag
+        WriteBytes(file(), bytes);
+        damaged.push_back(bytes);
+        EXPECT_FALSE(store.Load<int>("AudioValue", setting));
+        EXPECT_NE(store.LastError().find("header"), std::string::npos) << store.LastError();
+    }
+    ASSERT_TRUE(store.Save("AudioValue", 9, setting));
+    EXPECT_EQ(store.Load<int>("AudioValue", setting), 9);
+    for (int i = 0; i < 3; ++i) {
+        auto aside = file();
+        aside += i == 0 ? std::string(".damaged") : ".damaged." + std::to_string(i + 1);
+        EXPECT_EQ(ReadBytes(aside), damaged[i]) << aside;
+    }
+}
+
+TEST_F(SaveStoreTest, AHeaderWithTheWrongRoundCountIsDamageNotAWrongPasswordAndASaveMendsIt) {
+    auto store = Fresh();
+    ASSERT_TRUE(store.Save("AudioValue", 1, setting));
+    ASSERT_TRUE(store.Save("MusicValue", 2, setting));
+    auto lines = Lines(ReadBytes(file()));
+    std::vector<std::string> fields;
+    std::stringstream ss(lines[0]);
+    for (std::string f; ss >> f;) fields.push_back(f);
+    // Rounds in range, and a checksum that agrees: only the entries can tell.
+    std::string body = fields[0] + " " + fields[1] + " 50000 " + fields[3];
+    unsigned char md[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(body.data()), body.size(), md);
+    lines[0] = body + " " + eng::Hex::Encode(std::string_view(reinterpret_cast<char*>(md), 4));
+    WriteBytes(file(), Join(lines));
+
+    for (const char* key : {"AudioValue", "MusicValue"}) {
+        EXPECT_FALSE(store.Load<int>(key, setting)) << key;
+        EXPECT_EQ(store.LastFailure(), eng::SaveFailure::Damaged) << key;
+        EXPECT_NE(store.LastError().find("header"), std::string::npos) << store.LastError();
+    }
+    EXPECT_FALSE(log.Contains("another password"));
+    ASSERT_TRUE(store.Save("FortuneItems", 3, setting));
+    EXPECT_EQ(store.Load<int>("AudioValue", setting), 1);
+    EXPECT_EQ(store.Load<int>("MusicValue", setting), 2);
+    EXPECT_EQ(store.Load<int>("FortuneItems", setting), 3);
+}
+
+TEST_F(SaveStoreTest, ASaveThatWouldGrowTheStorePastWhatCanBeReadIsRefusedAndLosesNothing) {
+    auto store = Fresh();
+    ASSERT_TRUE(store.Save("Big", std::string(40u << 20, 'x'), setting));
+    ASSERT_TRUE(store.Save("AudioValue", 1, setting));
+    const std::string before = ReadBytes(file());
+    EXPECT_FALSE(store.Save("Bigger", std::string(20u << 20, 'y'), setting));
+    EXPECT_EQ(store.LastFailure(), eng::SaveFailure::WriteFailed);
+    EXPECT_NE(store.LastError().find("limit"), std::string::npos) << store.LastError();
+    EXPECT_EQ(ReadBytes(file()), before);
+    EXPECT_EQ(store.Load<int>("AudioValue", setting), 1);
+    ASSERT_TRUE(store.Save("AudioValue", 2, setting));
+    EXPECT_EQ(store.Load<int>("AudioValue", setting), 2);
+    EXPECT_EQ(store.Load<std::string>("Big", setting)->size(), 40u << 20);
 }
 
 TEST_F(SaveStoreTest, ValuesCannotBeMovedBetweenKeys) {

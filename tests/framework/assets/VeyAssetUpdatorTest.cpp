@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "engine/assets/Assets.h"
 #include "engine/ui/Image.h"
@@ -213,6 +214,69 @@ TEST_F(RemoteAssetsTest, AFileThatDoesNotMatchItsHashFailsAndLeavesNothing) {
     EXPECT_EQ(d->GetStatus(), eng::RemoteAssetDownload::Status::Failed);
     EXPECT_NE(d->Error().find("does not match its hash"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(eng::RemoteAssets::CacheRoot() / "K/f.bin"));
+}
+
+TEST_F(RemoteAssetsTest, ASymbolicLinkInTheCacheIsNeverFollowed) {
+    TempDir outside("outside-the-cache");
+    std::ofstream(outside.Path() / "a.txt", std::ios::binary) << std::string(100, 'a');
+    std::ofstream(outside.Path() / "b.txt", std::ios::binary) << std::string(300, 'b');
+    ASSERT_TRUE(StepUntilDone(engine(), remote.InitializeAsync()));
+    std::filesystem::create_directories(eng::RemoteAssets::CacheRoot() / "Music");
+    // A folder of the cache that is a link elsewhere, and a file that is one.
+    std::filesystem::create_directory_symlink(outside.Path(), eng::RemoteAssets::CacheRoot() / "Heads");
+    std::ofstream(outside.Path() / "c.txt", std::ios::binary) << "ccc";
+    std::filesystem::create_symlink(outside.Path() / "c.txt", eng::RemoteAssets::CacheRoot() / "Music/c.txt");
+    EXPECT_EQ(AwaitResult(engine(), remote.GetDownloadSizeAsync("Heads")), 400)
+        << "a link is not a cached copy";
+    EXPECT_EQ(AwaitResult(engine(), remote.GetDownloadSizeAsync("Music")), 3);
+
+    std::filesystem::remove(outside.Path() / "a.txt");
+    std::filesystem::remove(outside.Path() / "b.txt");
+    auto d = remote.DownloadDependenciesAsync("Heads");
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!d->IsDone() && std::chrono::steady_clock::now() < until) Frames(1);
+    EXPECT_EQ(d->GetStatus(), eng::RemoteAssetDownload::Status::Failed);
+    EXPECT_NE(d->Error().find("symbolic link"), std::string::npos) << d->Error();
+    EXPECT_FALSE(std::filesystem::exists(outside.Path() / "a.txt")) << "written through the link";
+    EXPECT_FALSE(std::filesystem::exists(outside.Path() / "b.txt"));
+
+    // A cached file that is a link gives way to a real copy; what it pointed at is left alone.
+    auto music = remote.DownloadDependenciesAsync("Music");
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!music->IsDone() && std::chrono::steady_clock::now() < until) Frames(1);
+    ASSERT_EQ(music->GetStatus(), eng::RemoteAssetDownload::Status::Succeeded) << music->Error();
+    EXPECT_FALSE(std::filesystem::is_symlink(eng::RemoteAssets::CacheRoot() / "Music/c.txt"));
+    EXPECT_EQ(AwaitResult(engine(), remote.GetDownloadSizeAsync("Music")), 0);
+}
+
+TEST_F(RemoteAssetsTest, CataloguesAreReadOffTheFrame) {
+    std::thread::id readOn;
+    eng::RemoteAssets::SetCatalogReadHookForTesting([&] { readOn = std::this_thread::get_id(); });
+    ASSERT_TRUE(StepUntilDone(engine(), remote.InitializeAsync()));
+    eng::RemoteAssets::SetCatalogReadHookForTesting({});
+    ASSERT_EQ(remote.Catalogs().size(), 1u);
+    EXPECT_NE(readOn, std::thread::id());
+    EXPECT_NE(readOn, std::this_thread::get_id()) << "the catalogue was read on the main thread";
+}
+
+TEST(RemoteAssetCatalogTest, ASizeThatIsNoByteCountSaysWhatIsWrongWithIt) {
+    struct Case {
+        const char* size;
+        const char* said;
+    };
+    for (const Case& c : {Case{"1e30", "too large: 1e+30"}, Case{"2.5", "not a whole number of bytes: 2.5"},
+                          Case{"18446744073709551615", "too large: 18446744073709551615"},
+                          Case{"\"12\"", "not a number: \"12\""}, Case{"-3", "negative size of K/a: -3"}}) {
+        std::string json = R"({"keys":[],"files":[{"path":"K/a","size":)" + std::string(c.size) +
+                           R"(,"sha256":")" + std::string(64, 'a') + R"("}]})";
+        try {
+            eng::RemoteAssetCatalog::Parse("u", json);
+            ADD_FAILURE() << c.size << " was accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << c.size << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("K/a"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(RemoteAssetCatalogTest, PathsThatLeaveTheCacheAndMalformedEntriesAreRefused) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -26,6 +28,18 @@ class RecordingHandler : public PackageHandleMap {
 public:
     std::vector<std::pair<int32_t, Bytes>> got;
     void OnHandlePackage(int32_t protoId, const Bytes& data) override { got.emplace_back(protoId, data); }
+};
+
+/// Records the message ids it is handed and refuses message 1 (the first time, or every time).
+class ThrowingHandler : public PackageHandleMap {
+public:
+    bool always = false;
+    std::vector<int32_t> got;
+    void OnHandlePackage(int32_t protoId, const Bytes&) override {
+        got.push_back(protoId);
+        if (protoId == 1 && (always || std::count(got.begin(), got.end(), 1) == 1))
+            throw std::runtime_error("handler refuses 1");
+    }
 };
 
 /// A loopback TCP peer the test drives: accepts connections, writes what the test says, reads what comes.
@@ -132,9 +146,10 @@ protected:
     bool FramesUntil(const std::function<bool()>& done, double seconds = 2.0) {
         return PumpFor(engine(), done, seconds);
     }
-    /// Lets bytes in flight arrive and be parsed.
-    void Settle() {
-        FramesUntil([] { return false; }, 0.15);
+    /// Steps frames until the reassembly buffer holds exactly the given bytes (what arrived and is not yet
+    /// a whole frame).
+    bool BufferedBytes(size_t n) {
+        return FramesUntil([&] { return client->bufferList.size() == n; });
     }
     void ConnectTcp() {
         client->ApplyInputAndConnect("127.0.0.1", peer.Port(), VeyNetClient::Type::Tcp);
@@ -151,13 +166,13 @@ TEST_F(VeyNetClientTest, AFrameSplitOverThreeReceptionsIsHandedOverOnce) {
     ConnectTcp();
     Bytes f = Frame(7, {1, 2, 3, 4, 5, 6});
     peer.Send(Bytes(f.begin(), f.begin() + 4));
-    Settle();
+    ASSERT_TRUE(BufferedBytes(4));
     peer.Send(Bytes(f.begin() + 4, f.begin() + 12));
-    Settle();
+    ASSERT_TRUE(BufferedBytes(12));
     EXPECT_TRUE(handler->got.empty());
     peer.Send(Bytes(f.begin() + 12, f.end()));
     ASSERT_TRUE(FramesUntil([&] { return !handler->got.empty(); }));
-    Settle();
+    EXPECT_TRUE(client->bufferList.empty());
     ASSERT_EQ(handler->got.size(), 1u);
     EXPECT_EQ(handler->got[0].first, 7);
     EXPECT_EQ(handler->got[0].second, (Bytes{1, 2, 3, 4, 5, 6}));
@@ -168,8 +183,8 @@ TEST_F(VeyNetClientTest, FramesInOneReceptionAreHandedOverInOrder) {
     ConnectTcp();
     // Markers only have to agree with each other.
     peer.Send(Frame(1, {9}) + Frame(-2, {8, 8}, 0x11, 0x11) + Frame(3, {}));
-    ASSERT_TRUE(FramesUntil([&] { return handler->got.size() >= 2; }));
-    Settle();
+    ASSERT_TRUE(FramesUntil([&] { return handler->got.size() >= 2 && client->bufferList.size() == 10; }));
+    Frames(3);
     ASSERT_EQ(handler->got.size(), 2u) << "an empty last frame waits for more than a header's bytes";
     EXPECT_EQ(handler->got[0].first, 1);
     EXPECT_EQ(handler->got[1].first, -2);
@@ -183,7 +198,6 @@ TEST_F(VeyNetClientTest, AMismatchedHeaderDropsEverythingBuffered) {
     ConnectTcp();
     peer.Send(Frame(1, {1}, 0x68, 0x69) + Frame(2, {2}));
     ASSERT_TRUE(FramesUntil([&] { return log.Contains("数据包包头错误，Symbol不相同: 104 105"); }));
-    Settle();
     EXPECT_TRUE(handler->got.empty());
     EXPECT_TRUE(client->bufferList.empty());
     peer.Send(Frame(5, {5}));
@@ -197,7 +211,6 @@ TEST_F(VeyNetClientTest, ABodyLengthNoFrameCanHaveDropsTheBufferInsteadOfWaiting
         log.Clear();
         peer.Send(Frame(1, {1, 2}, 0x68, 0x68, bad) + Frame(2, {2}));
         ASSERT_TRUE(FramesUntil([&] { return log.Contains("数据包长度错误"); })) << bad;
-        Settle();
         EXPECT_TRUE(client->bufferList.empty());
     }
     EXPECT_TRUE(handler->got.empty());
@@ -219,13 +232,13 @@ TEST_F(VeyNetClientTest, SentFramesCarryTheHeaderAndTheLogCountsIt) {
 
 TEST_F(VeyNetClientTest, ADroppedConnectionIsRetriedAfterTheDelay) {
     ConnectTcp();
-    auto dropped = std::chrono::steady_clock::now();
     peer.Drop();
-    ASSERT_TRUE(FramesUntil([&] { return log.Contains("Trying to reconnect"); }, 5));
-    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - dropped).count();
-    EXPECT_GE(waited, 0.95);
-    EXPECT_LT(waited, 4.0);
-    EXPECT_TRUE(log.Contains("TcpClient disconnected a session with Id "));
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("TcpClient disconnected a session with Id "); }));
+    // The delay is counted on the engine's clock from the frame that learns of the drop.
+    RunFor(0.9);
+    EXPECT_FALSE(log.Contains("Trying to reconnect"));
+    RunFor(0.2);
+    EXPECT_TRUE(log.Contains("Trying to reconnect"));
     ASSERT_TRUE(
         FramesUntil([&] { return peer.Connections() == 2 && client->socketClient->IsConnected(); }, 5));
 
@@ -233,8 +246,54 @@ TEST_F(VeyNetClientTest, ADroppedConnectionIsRetriedAfterTheDelay) {
     log.Clear();
     client->Disconnect();
     EXPECT_FALSE(client->socketClient->IsConnected());
-    FramesUntil([] { return false; }, 1.3);
+    RunFor(3.0);
     EXPECT_FALSE(log.Contains("Trying to reconnect"));
+}
+
+TEST_F(VeyNetClientTest, AFrameIsConsumedBeforeItsHandlerRuns) {
+    // A handler that throws on message 1 (once, or every time) neither gets it again nor holds up the rest.
+    for (bool always : {false, true}) {
+        SCOPED_TRACE(always ? "throws every time" : "throws once");
+        auto* throwing = PackageHandleMap::CreateInstance<ThrowingHandler>();
+        throwing->always = always;
+        int before = peer.Connections();
+        client->ApplyInputAndConnect("127.0.0.1", peer.Port(), VeyNetClient::Type::Tcp);
+        ASSERT_TRUE(FramesUntil(
+            [&] { return client->socketClient->IsConnected() && peer.Connections() == before + 1; }));
+        peer.Send(Frame(1, {1}) + Frame(2, {2}) + Frame(3, {3}));
+        ASSERT_TRUE(FramesUntil([&] { return throwing->got.size() >= 3; }));
+        Frames(3);
+        EXPECT_EQ(throwing->got, (std::vector<int32_t>{1, 2, 3}));
+        EXPECT_TRUE(client->bufferList.empty());
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "handler refuses 1"));
+        client->Disconnect();
+        log.Clear();
+    }
+}
+
+TEST_F(VeyNetClientTest, AFloodIsCutIntoFramesAsItIsFetchedSoTheBufferStaysSmall) {
+    ConnectTcp();
+    constexpr int kFrames = 48;
+    Bytes burst;
+    for (int i = 0; i < kFrames; ++i) burst = burst + Frame(i, Bytes(256 * 1024, static_cast<uint8_t>(i)));
+    peer.Send(burst);  // 12 MiB, all of it waiting in the socket's queue before the next frame
+    // Wait without running frames, so that nothing is fetched yet.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (client->socketClient->QueuedBytes() < burst.size() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(client->socketClient->QueuedBytes(), burst.size());
+    size_t most = 0;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            most = std::max(most, client->bufferList.capacity());
+            return handler->got.size() == kFrames;
+        },
+        30));
+    EXPECT_LE(most, 2u * VeyNetClient::MAX_PACKAGE_SIZE);
+    for (int i = 0; i < kFrames; ++i) {
+        EXPECT_EQ(handler->got[i].first, i);
+        EXPECT_EQ(handler->got[i].second.size(), 256u * 1024);
+    }
 }
 
 TEST_F(VeyNetClientTest, AConnectionNobodyAcceptsIsAnErrorAndIsRetried) {

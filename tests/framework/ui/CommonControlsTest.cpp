@@ -10,7 +10,9 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiAutomation.h"
+#include "framework/assets/VeyAssetUpdateUI.h"
 #include "framework/services/AudioController.h"
+#include "framework/services/DisableCameraOnMobile.h"
 #include "framework/ui/CommonButton.h"
 #include "framework/ui/LoaderRotation.h"
 #include "framework/ui/LoadingDot.h"
@@ -243,6 +245,27 @@ TEST_F(FrameComponentsTest, LoaderRotationTurnsAboutZAndStaysWithinOneTurn) {
     EXPECT_FLOAT_EQ(rt->localEulerAngles.z, 360 - 67.5f);
     EXPECT_FLOAT_EQ(rt->localEulerAngles.x, 10);
     EXPECT_FLOAT_EQ(rt->localEulerAngles.y, 20);
+}
+
+TEST_F(FrameComponentsTest, LayoutsPlaceTheUpdateProgressViewAndTheCameraSwitch) {
+    auto doc = eng::Json::parse(R"({"root": {"name": "Scene", "components": [{"type": "RectTransform"}],
+      "children": [
+        {"name": "Progress", "components": [{"type": "RectTransform"}, {"type": "Image"},
+           {"type": "VeyAssetUpdateUI", "mProgressImage": {"ref": "Progress", "component": "Image"}}]},
+        {"name": "Camera", "components": [{"type": "RectTransform"}, {"type": "DisableCameraOnMobile"}]}
+      ]}})");
+    auto* scene = eng::LayoutLoader::InstantiateDocument(doc, "Test", nullptr, false);
+    ASSERT_NE(scene, nullptr);
+    // The placed view becomes the one the updater finds (a singleton: it takes its type's name).
+    auto* view = VeyAssetUpdateUI::GetInstance();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->mProgressImage.Get(), view->GetGameObject().GetComponent<eng::Image>());
+    ASSERT_NE(scene->Find("Camera")->GetComponent<DisableCameraOnMobile>(), nullptr);
+    Frames(1);
+    view->UpdateProgress(1, 4);
+    ASSERT_NE(view->mProgressImage.Get(), nullptr);
+    EXPECT_FLOAT_EQ(view->mProgressImage->fillAmount, 0.25f);
+    EXPECT_FALSE(scene->Find("Camera")->ActiveSelf());
 }
 
 TEST_F(FrameComponentsTest, LayoutsPlaceTheControlsWithTheirFields) {

@@ -172,7 +172,9 @@ TEST_F(NewPlayerTest, FailedRegistrationsEndInTheToastWithTheScreenStillOpen) {
 TEST_F(NewPlayerTest, ASuccessOnTheSecondRequestStoresTheTrimmedNameAndItemsAndEntersTheGame) {
     Script({{500, ""}, Ok()});
     eng::Preferences::Default().SetInt(UIPrivacyPanel::KEY, 1);
-    TypeAndConfirm("  李白\xE3\x80\x80 ");
+    // Unicode white space at either end goes: ideographic, no-break, narrow no-break, em and line
+    // separator spaces, tab and blank.
+    TypeAndConfirm("\xC2\xA0 李白\xE3\x80\x80\xE2\x80\xAF\xE2\x80\x83\xE2\x80\xA8\t ");
     PumpUntil(engine(), [&] { return HasEntry(UIEnums::UIMainPanel); });
     EXPECT_EQ(UserPuts(), 2);
     auto sent = nlohmann::json::parse(server.Requests().back().body);

@@ -19,6 +19,7 @@
 #include "screens/common/UIMessagePanel.h"
 #include "screens/start/StartScreenFixture.h"
 #include "screens/start/UIPrivacyPanel.h"
+#include "support/AssetPump.h"
 #include "support/LogOrder.h"
 #include "support/QuestionFixture.h"
 #include "support/ScriptedHttpServer.h"
@@ -214,6 +215,23 @@ TEST_F(StarterNetworkTest, EachStepTriesThreeTimesThenOffersARetryThatTriesThree
         manager->CloseUI(UIEnums::UIMessagePanel);
         Frames(2);
     }
+}
+
+TEST_F(StarterNetworkTest, ABackEndThatNeverAnswersGetsTheRetryDialogAfterTheStepsOwnShortWaits) {
+    // Three tries of the server information fit well inside fifteen seconds of a player's patience.
+    EXPECT_LE(Starter::kTries * Starter::kServerInfoTimeoutSeconds, 12.0);
+    server.SetHandler([](const ScriptedHttpServer::Request&) {
+        return ScriptedHttpServer::Response{200, "{}", 120000};  // accepts, then says nothing
+    });
+    starter->serverInfoTimeoutSeconds = 0.2;
+    eng::LogCapture log;
+    starter->Setp_VersionInfo().Observe();
+    // Only a hang guard: the client's own 30 s wait per try would take far longer than this.
+    ASSERT_TRUE(PumpFor(
+        engine(), [&] { return log.Contains("版本信息3次拉取失败，弹出网络有问题的框"); }, 60))
+        << "the step waited for the client's whole-exchange limit";
+    EXPECT_EQ(server.Requests().size(), 3u);
+    EXPECT_TRUE(DialogAfter(3));
 }
 
 /// The start-up object, passive, over the small poem table of the question fixture: poem 1 has a
