@@ -23,6 +23,12 @@ PoemData* Poems() {
     return GameModels::Inst()->poemData.get();
 }
 
+/// Whether a text lies whole in a box of this size: every line shown, none wider than the box.
+bool Fits(const eng::Text& text, eng::Vec2 size) {
+    const auto& layout = text.GetLayout(size);
+    return !layout.lines.empty() && !layout.truncated && layout.contentWidth <= size.x + 0.5f;
+}
+
 }  // namespace
 
 std::string PoemComp::FullText(const PoemWrapper& poem) {
@@ -79,7 +85,7 @@ void PoemComp::SetData(int poemId) {
 
 void PoemComp::ShowQuestion(const PoemWrapper& poem, const std::string& title,
                             const std::vector<std::string>& choices) {
-    if (auto* t = mTitleText.Get()) t->text = title;
+    ShowTitle(title);
     if (auto* t = mAuthorText.Get()) t->text = poem.poem->author.value_or("");
     std::string full = FullText(poem);
     if (auto* group = mSelectionGroup.Get())
@@ -147,4 +153,24 @@ void PoemComp::FitPoemToView() {
         }
     }
     content->anchoredPosition.y = y;
+}
+
+void PoemComp::ShowTitle(const std::string& title) {
+    eng::Text* t = mTitleText.Get();
+    if (!t) return;
+    if (titleFontSize_ == 0) titleFontSize_ = t->fontSize;
+    t->text = title;
+    t->fontSize = titleFontSize_;
+    auto* rt = eng::RectTransform::Of(&t->GetGameObject());
+    if (!rt || title.empty()) return;
+    eng::Vec2 box = rt->GetRect().Size();
+    while (!Fits(*t, box) && t->fontSize > kMinTitleFontSize)
+        t->fontSize = std::max(kMinTitleFontSize, t->fontSize - 2);
+    // Still too long: drop characters from the end (whole UTF-8 sequences) until it fits with "…".
+    std::string kept = title;
+    while (!Fits(*t, box) && !kept.empty()) {
+        while (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0xC0) == 0x80) kept.pop_back();
+        if (!kept.empty()) kept.pop_back();
+        t->text = kept + "…";
+    }
 }

@@ -20,6 +20,8 @@ public:
     static constexpr const char* kPlaceholder = "．";
     /// Seconds of the answer's fade.
     static constexpr double kRevealSeconds = 0.5;
+    /// The smallest size a long title is shrunk to; what does not fit at it ends in "…".
+    static constexpr int kMinTitleFontSize = 34;
 
     eng::Ref<eng::Text> mTitleText;
     eng::Ref<eng::Text> mAuthorText;
@@ -71,4 +73,10 @@ private:
                       const std::vector<std::string>& choices);
     /// Sizes the scroll content to the poem and brings the first placeholder into the middle of the view.
     void FitPoemToView();
+    /// Shows a title whole in its box: at the layout's size where it fits, else as large as it fits on
+    /// the box's lines, and cut short with "…" where it does not fit even at kMinTitleFontSize.
+    void ShowTitle(const std::string& title);
+
+    /// The title's size as the layout sets it, the largest a title is shown at (0 until first used).
+    int titleFontSize_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiAutomation.h"
 #include "screens/poem/PoemComp.h"
@@ -44,6 +45,39 @@ protected:
     PoemComp* poem = nullptr;
     std::vector<std::pair<bool, bool>> verdicts;
 };
+
+TEST_F(PoemCompTest, ATitleIsShownWholeInItsBoxOrCutShortWithAnEllipsis) {
+    eng::Text& title = *poem->mTitleText;
+    const int full = title.fontSize;
+    std::string many;
+    for (int i = 0; i < 6; ++i) many += "正月二十日与潘郭二生";  // 60 characters
+    struct Case {
+        std::string prefix;
+        bool smaller;  // shown below the layout's size
+        bool cut;      // ends in "…"
+    };
+    const Case cases[] = {{"", false, false}, {"六月二十七日望湖", true, false}, {many, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        poem->SetData(Cut(2), c.prefix);
+        eng::Vec2 box = eng::RectTransform::Of(&title.GetGameObject())->GetRect().Size();
+        const auto& layout = title.GetLayout(box);
+        EXPECT_FALSE(layout.truncated);
+        EXPECT_LE(layout.contentWidth, box.x + 0.5f);
+        EXPECT_EQ(title.fontSize < full, c.smaller);
+        EXPECT_GE(title.fontSize, PoemComp::kMinTitleFontSize);
+        const std::string ellipsis = "…";
+        bool cut = title.text.size() > ellipsis.size() &&
+                   title.text.compare(title.text.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0;
+        EXPECT_EQ(cut, c.cut) << title.text;
+        std::string shown = cut ? title.text.substr(0, title.text.size() - ellipsis.size()) : title.text;
+        std::string whole = c.prefix + Cut(2)->poem->title.value_or("");
+        if (cut)
+            EXPECT_EQ(whole.compare(0, shown.size(), shown), 0) << title.text;
+        else
+            EXPECT_EQ(shown, whole);
+    }
+}
 
 TEST_F(PoemCompTest, HiddenLineStandsAsOnePlaceholderPerCharacter) {
     poem->SetData(Cut(2), "");

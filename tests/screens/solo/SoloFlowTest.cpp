@@ -2,6 +2,7 @@
 
 #include "data/model/GameModels.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiDrawList.h"
@@ -214,6 +215,36 @@ TEST_F(SoloFlowTest, ThePathStaysUnderTheNodesWhereverTheListWasDragged) {
                 }
             }
         EXPECT_EQ(crossings, 0);
+    }
+}
+
+TEST_F(SoloFlowTest, ALockedNodeShowsItsNumberClearOfThePadlock) {
+    Clear({1, 2});
+    UISoloLevelPanel* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    for (int level : {4, 5}) {  // one node of each column
+        SCOPED_TRACE(level);
+        PoemLevelItem* cell = Cell(list, level);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->mLock->ActiveSelf());
+        eng::Text& number = *cell->mLockLevelId;
+        ASSERT_TRUE(number.GetGameObject().ActiveSelf());
+        // The number's line, as laid out in its box, against every part of the padlock.
+        eng::RectTransform& box = *eng::RectTransform::Of(&number.GetGameObject());
+        const auto& layout = number.GetLayout(box.GetRect().Size());
+        ASSERT_EQ(layout.lines.size(), 1u);
+        eng::Rect r = box.GetRect();
+        const auto& line = layout.lines[0];
+        eng::Vec2 low = box.LocalToWorld().Apply({r.x + line.x, r.YMax() - line.top - line.height});
+        eng::Vec2 high = box.LocalToWorld().Apply({r.x + line.x + line.width, r.YMax() - line.top});
+        eng::Rect drawn = eng::Rect::FromMinMax(low, high);
+        for (auto* part : cell->mLock->GetComponentsInChildren<eng::Image>()) {
+            eng::Rect both =
+                eng::Rect::Intersect(drawn, eng::RectTransform::Of(&part->GetGameObject())->WorldRect());
+            EXPECT_FALSE(both.width > 0 && both.height > 0)
+                << part->GetGameObject().GetName() << " meets the number by " << both.width << "x"
+                << both.height;
+        }
     }
 }
 
