@@ -55,7 +55,13 @@ void MatchGameNetClient::ConnectToServer() {
         SetInMatching(false);
         OnMessage(std::string(bytes.begin(), bytes.end()));
     };
-    webSocket->onClose = [this](int, const std::string&) { SetInMatching(false); };
+    // Our own Close detaches the handlers first, so a close heard here is the server's: before the game's
+    // end it leaves the player nowhere to go, like a cut connection.
+    webSocket->onClose = [this](int code, const std::string& reason) {
+        SetInMatching(false);
+        eng::Log::Info("Websocket Closed: {0} {1}", code, reason);
+        OnNetworkError();
+    };
     webSocket->onError = [this](const std::string& error) {
         SetInMatching(false);
         eng::Log::Error("Websocket Error: {0}", error);

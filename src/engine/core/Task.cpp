@@ -49,8 +49,10 @@ void TaskStateBase::Rethrow() {
 }
 
 std::vector<SuspendedTask>& SuspendedTasks() {
-    static std::vector<SuspendedTask> suspended;
-    return suspended;
+    // Never destroyed: statics that go at exit (the shared HTTP client with its unanswered requests) still
+    // abandon tasks then, and their owned awaiters leave this list whatever was made first.
+    static auto* suspended = new std::vector<SuspendedTask>();
+    return *suspended;
 }
 
 void ForgetSuspended(std::coroutine_handle<> frame) {

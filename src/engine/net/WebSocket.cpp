@@ -1,9 +1,12 @@
 #include "engine/net/WebSocket.h"
 
+#include <atomic>
 #include <chrono>
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/executor_work_guard.hpp>
@@ -96,6 +99,36 @@ std::string Describe(const char* step, const beast::error_code& ec) {
     return std::string(step) + " failed: " + what;
 }
 
+/// The connection's TCP stream. Its only difference from the plain one is the end of a connection (below).
+struct TcpStream : beast::tcp_stream {
+    using beast::tcp_stream::tcp_stream;
+};
+
+/// Ends the TCP connection once the WebSocket closing frames are written, without waiting for the peer to
+/// close its side. The library tears the socket down after a close handshake, and also right after a
+/// protocol failure (a frame announcing more than the limit, a bad frame), where its default would wait
+/// for a peer that may never close: the failure is then reported late and as the socket's error.
+void EndNow(tcp::socket& socket) {
+    beast::error_code ignored;
+    socket.shutdown(tcp::socket::shutdown_send, ignored);
+    socket.close(ignored);
+}
+
+template <class Handler>
+void async_teardown(beast::role_type, TcpStream& stream, Handler&& handler) {
+    EndNow(stream.socket());
+    asio::post(stream.get_executor(),
+               beast::bind_front_handler(std::forward<Handler>(handler), beast::error_code{}));
+}
+
+template <class Handler>
+void async_teardown(beast::role_type, beast::ssl_stream<TcpStream>& stream, Handler&& handler) {
+    // The close frames delimit the data; a TLS close notification is not waited for either.
+    EndNow(beast::get_lowest_layer(stream).socket());
+    asio::post(stream.get_executor(),
+               beast::bind_front_handler(std::forward<Handler>(handler), beast::error_code{}));
+}
+
 /// Calls a handler through a copy: the handler may destroy the connection that holds it.
 template <class Handler, class... Args>
 void Deliver(const Handler& handler, Args&&... args) {
@@ -127,15 +160,16 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
     tcp::resolver resolver{io};
     asio::steady_timer resolveTimer{io};
     asio::steady_timer closeTimer{io};
-    std::optional<websocket::stream<beast::tcp_stream>> plain;
-    std::optional<websocket::stream<beast::ssl_stream<beast::tcp_stream>>> secure;
+    std::optional<websocket::stream<TcpStream>> plain;
+    std::optional<websocket::stream<beast::ssl_stream<TcpStream>>> secure;
     beast::flat_buffer buffer;
     std::deque<std::vector<uint8_t>> outbox;
     bool open = false;
     bool writing = false;  // a message is on its way out
     bool closing = false;
     double closeLimitSeconds = 1;
-    bool finished = false;  // an error or close was reported; nothing more is
+    bool finished = false;           // an error or close was reported; nothing more is
+    std::atomic<bool> ended{false};  // the worker thread has returned
 
     beast::tcp_stream& Lowest() {
         return plain ? beast::get_lowest_layer(*plain) : beast::get_lowest_layer(*secure);
@@ -156,9 +190,6 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
         Lowest().close();
         sink.error(what);
         Done();
-        // A failed stream leaves its idle timer armed (up to half the idle limit); nothing of ours waits
-        // on it, so the worker ends now and the owner runs what the closed socket aborted.
-        io.stop();
     }
 
     void Start() {
@@ -347,10 +378,13 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
 
     /// Lets the worker thread end once nothing is pending.
     void Finish() { work.reset(); }
-    /// The end was reported: no close limit is needed any more.
+    /// The end was reported: no close limit is needed any more. A failed or closed stream leaves its own
+    /// timer armed (the idle limit, or the closing limit); nothing of ours waits on it, so the worker ends
+    /// now and the owner runs what the closed socket aborted.
     void Done() {
         closeTimer.cancel();
         Finish();
+        io.stop();
     }
 };
 
@@ -359,16 +393,78 @@ WebSocket::WebSocket(std::string url) : WebSocket(std::move(url), Options{}) {}
 WebSocket::WebSocket(std::string url, Options options)
     : url_(std::move(url)), options_(std::move(options)), alive_(std::make_shared<bool>(true)) {}
 
+namespace {
+
+/// Connections whose owners let go while their workers still finish closing. A worker that has ended is
+/// joined (at once) the next time the list is looked at; the rest are joined when the process exits.
+class Closing {
+public:
+    void Add(std::thread thread, std::shared_ptr<std::atomic<bool>> ended, std::function<void()> release) {
+        std::lock_guard lock(mutex_);
+        Sweep();
+        entries_.push_back({std::move(thread), std::move(ended), std::move(release)});
+    }
+    int Count() {
+        std::lock_guard lock(mutex_);
+        Sweep();
+        return static_cast<int>(entries_.size());
+    }
+    ~Closing() {
+        std::lock_guard lock(mutex_);
+        for (auto& e : entries_) Join(e);
+    }
+
+private:
+    struct Entry {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+        std::function<void()> release;  // runs what was posted after the worker ended
+    };
+    static void Join(Entry& e) {
+        if (e.thread.joinable()) e.thread.join();
+        if (e.release) e.release();
+    }
+    void Sweep() {
+        for (size_t i = 0; i < entries_.size();) {
+            if (!entries_[i].ended->load()) {
+                ++i;
+                continue;
+            }
+            Join(entries_[i]);
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+Closing& ClosingConnections() {
+    static Closing closing;
+    return closing;
+}
+
+}  // namespace
+
 WebSocket::~WebSocket() {
     alive_.reset();
     if (!session_) return;
     auto session = session_;
-    // The closing handshake is bounded: a peer that never answers loses its socket after a second.
-    asio::post(session->io, [session] { session->StartClose(1.0); });
-    if (session->thread.joinable()) session->thread.join();
-    // Jobs posted after the worker ended still hold the session; run them here to release it.
-    session->io.restart();
-    session->io.poll();
+    session_.reset();
+    // The closing handshake is bounded: a peer that never answers loses its socket after the close limit.
+    double limit = options_.closeTimeoutSeconds;
+    asio::post(session->io, [session, limit] { session->StartClose(limit); });
+    auto ended = std::shared_ptr<std::atomic<bool>>(session, &session->ended);
+    // Jobs posted after the worker ended still hold the session; running them once it ended releases it.
+    ClosingConnections().Add(std::move(session->thread), ended, [session]() mutable {
+        session->io.restart();
+        session->io.poll();
+        session.reset();
+    });
+}
+
+int WebSocket::ClosingCount() {
+    return ClosingConnections().Count();
 }
 
 void WebSocket::Connect() {
@@ -429,7 +525,11 @@ void WebSocket::Connect() {
     session_->work.emplace(session_->io.get_executor());
     auto session = session_;
     asio::post(session->io, [session] { session->Start(); });
-    session->thread = std::thread([session] { session->io.run(); });
+    session->thread = std::thread([raw = session.get()] {
+        raw->io.run();
+        raw->ended = true;
+    });
+    ClosingConnections();  // made after the TLS library is set up, so that it is joined before that ends
 }
 
 void WebSocket::Send(std::vector<uint8_t> bytes) {
@@ -447,7 +547,8 @@ void WebSocket::Close() {
     // Still opening: it ends where it stands and reports nothing; an open one goes through the handshake.
     state_ = state_ == State::Connecting ? State::Closed : State::Closing;
     auto session = session_;
-    asio::post(session->io, [session] { session->StartClose(1.0); });
+    double limit = options_.closeTimeoutSeconds;
+    asio::post(session->io, [session, limit] { session->StartClose(limit); });
 }
 
 }  // namespace eng

@@ -21,6 +21,7 @@ public:
         double idleTimeoutSeconds =
             20;  ///< a ping goes out after half of it; silence for all of it is an error
         size_t maxMessageBytes = 1u << 20;  ///< a larger incoming message is an error
+        double closeTimeoutSeconds = 1;     ///< our closing handshake; a peer that never answers loses it
         std::string caFile;                 ///< extra trusted certificates (PEM) besides the system's
     };
     /// Where the connection stands, as the main thread has been told.
@@ -34,7 +35,8 @@ public:
 
     explicit WebSocket(std::string url);
     WebSocket(std::string url, Options options);
-    /// Closes the connection (waiting at most a second for the closing handshake) and joins the worker.
+    /// Starts closing (as Close) and returns at once: the worker finishes the closing handshake, within
+    /// closeTimeoutSeconds, on its own thread, and nothing of this connection is delivered afterwards.
     ~WebSocket();
     WebSocket(const WebSocket&) = delete;
     WebSocket& operator=(const WebSocket&) = delete;
@@ -56,6 +58,9 @@ public:
     State GetState() const { return state_; }
     bool IsOpen() const { return state_ == State::Open; }
     const std::string& Url() const { return url_; }
+
+    /// Connections let go whose workers have not finished closing yet (the process waits for them at exit).
+    static int ClosingCount();
 
 private:
     struct Session;

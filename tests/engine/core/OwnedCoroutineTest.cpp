@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -385,6 +386,27 @@ TEST_F(OwnedCoroutineTest, ConnectionsOutlivingTheirEngineUndoNothing) {
     routine.Disconnect();
     hook.Disconnect();
     SUCCEED();
+}
+
+/// A source nobody completes, kept in a static the way the shared HTTP client keeps unanswered requests.
+struct UnansweredAtExit {
+    eng::TaskSource<int> source;
+};
+
+/// An owned coroutine waits on a source that only a static's destructor drops, and the program exits.
+[[noreturn]] void ExitWhileAnOwnedCoroutineWaits() {
+    // Both made before any owned coroutine waits, so they go after everything made later.
+    static UnansweredAtExit unanswered;
+    static eng::Lifetime owner;
+    static bool resumed = false;
+    static bool gone = false;
+    auto waiting = AwaitFor(owner, unanswered.source.GetTask(), &resumed, &gone);
+    std::exit(waiting.IsDone() ? 1 : 0);
+}
+
+TEST(OwnedCoroutineExitTest, ATaskDroppedByAStaticAtExitEndsItsOwnedAwaiterCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWhileAnOwnedCoroutineWaits(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

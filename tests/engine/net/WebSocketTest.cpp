@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -48,6 +53,78 @@ struct Recorder {
 std::vector<uint8_t> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
 }
+
+/// A peer that, once upgraded, only reads: it answers no ping and no close, and never closes by itself.
+/// It notes the opcode of every frame it hears; Cut() ends it (as the server's destruction does).
+class SilentPeer {
+public:
+    void Run(ScriptedWebSocketServer::Stream& ws) {
+        auto& socket = ws.next_layer();
+        {
+            std::lock_guard lock(mutex_);
+            fd_ = ::dup(socket.native_handle());
+        }
+        std::vector<uint8_t> bytes;
+        for (;;) {
+            uint8_t chunk[4096];
+            boost::system::error_code ec;
+            size_t n = socket.read_some(boost::asio::buffer(chunk), ec);
+            if (ec) break;
+            bytes.insert(bytes.end(), chunk, chunk + n);
+            Parse(bytes);
+        }
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+    }
+    std::vector<int> Opcodes() {
+        std::lock_guard lock(mutex_);
+        return opcodes_;
+    }
+    bool Heard(int opcode) {
+        for (int op : Opcodes())
+            if (op == opcode) return true;
+        return false;
+    }
+    bool Ended() {
+        std::lock_guard lock(mutex_);
+        return ended_;
+    }
+    void Cut() {
+        std::lock_guard lock(mutex_);
+        if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    }
+    ~SilentPeer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+private:
+    /// Takes whole client frames (masked) off the front of the bytes.
+    void Parse(std::vector<uint8_t>& bytes) {
+        for (;;) {
+            if (bytes.size() < 2) return;
+            size_t len = bytes[1] & 0x7f, at = 2;
+            if (len == 126 || len == 127) {
+                size_t width = len == 126 ? 2 : 8;
+                if (bytes.size() < at + width) return;
+                len = 0;
+                for (size_t i = 0; i < width; ++i) len = len << 8 | bytes[at + i];
+                at += width;
+            }
+            if (bytes[1] & 0x80) at += 4;
+            if (bytes.size() < at + len) return;
+            std::lock_guard lock(mutex_);
+            opcodes_.push_back(bytes[0] & 0x0f);
+            bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at + len));
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<int> opcodes_;
+    int fd_ = -1;
+    bool ended_ = false;
+};
+
+constexpr int kCloseFrame = 0x8;
 
 class WebSocketTest : public EngineFixture {
 protected:
@@ -148,28 +225,37 @@ TEST_F(WebSocketTest, ClosingDuringTheUpgradeEndsWithoutWaitingForTheConnectTime
     ASSERT_GT(peer.read_some(boost::asio::buffer(request)), 0u);  // the upgrade is under way
 
     ws->Close();
-    auto start = std::chrono::steady_clock::now();
     ws.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
-        << "the connection waited for its connect time-out";
+    // The peer sees its connection end, the connect time-out a minute away.
+    boost::system::error_code ec;
+    bool ended = false;
+    peer.async_read_some(boost::asio::buffer(request), [&](boost::system::error_code e, size_t) {
+        ended = true;
+        ec = e;
+    });
+    io.run_for(std::chrono::seconds(30));  // a guard against a hang only
+    EXPECT_TRUE(ended) << "the connection waited for its connect time-out";
+    EXPECT_EQ(ec, boost::asio::error::eof);
+    ASSERT_TRUE(PumpUntil([] { return eng::WebSocket::ClosingCount() == 0; }, 30));
     RunFor(0.2);
     EXPECT_TRUE(rec.events.empty()) << ::testing::PrintToString(rec.events);
 }
 
 TEST_F(WebSocketTest, ASilentPeerIsNoticedByThePing) {
-    ScriptedWebSocketServer server([](ScriptedWebSocketServer::Stream&) {
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(1500));  // upgraded, then never reads nor answers pings
-    });
+    SilentPeer peer;  // upgraded, then never answers a ping nor closes
+    ScriptedWebSocketServer server([&](ScriptedWebSocketServer::Stream& ws) { peer.Run(ws); });
     eng::WebSocket::Options options;
     options.idleTimeoutSeconds = 0.6;
     eng::WebSocket ws(server.Url(), options);
     Recorder rec;
     rec.Attach(ws);
     ws.Connect();
-    ASSERT_TRUE(PumpUntil([&] { return rec.events.size() >= 2; }, 5)) << ::testing::PrintToString(rec.events);
+    ASSERT_TRUE(PumpUntil([&] { return rec.events.size() >= 2; }, 30))
+        << ::testing::PrintToString(rec.events);
     EXPECT_EQ(rec.events[0], "open");
     EXPECT_TRUE(rec.events[1].rfind("error:", 0) == 0) << rec.events[1];
+    EXPECT_NE(rec.events[1].find("timeout"), std::string::npos) << rec.events[1];
+    EXPECT_TRUE(peer.Heard(0x9)) << "a ping went out first";
 }
 
 TEST_F(WebSocketTest, AConnectionCutByThePeerIsAnErrorAndLetsGoAtOnce) {
@@ -181,19 +267,18 @@ TEST_F(WebSocketTest, AConnectionCutByThePeerIsAnErrorAndLetsGoAtOnce) {
     auto ws = std::make_unique<eng::WebSocket>(server.Url(), options);
     Recorder rec;
     rec.Attach(*ws);
-    double destroySeconds = -1;
     ws->onError = [&](const std::string& error) {
         rec.Note("error:" + error);
-        auto begin = std::chrono::steady_clock::now();
         ws.reset();
-        destroySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     };
     ws->Connect();
     ASSERT_TRUE(PumpUntil([&] { return !ws; }, 90)) << ::testing::PrintToString(rec.events);
     ASSERT_EQ(rec.events.size(), 2u) << ::testing::PrintToString(rec.events);
     EXPECT_EQ(rec.events[0], "open");
     EXPECT_NE(rec.events[1].find("reading failed"), std::string::npos) << rec.events[1];
-    EXPECT_LT(destroySeconds, 10) << "destroying the failed connection waited for its ping timer";
+    // Its worker ends without waiting for the ping timer (a minute away); the guard is for a hang only.
+    EXPECT_TRUE(PumpUntil([] { return eng::WebSocket::ClosingCount() == 0; }, 30))
+        << "the failed connection's worker waited for its ping timer";
 }
 
 TEST_F(WebSocketTest, AnOversizedMessageIsAnError) {
@@ -215,6 +300,69 @@ TEST_F(WebSocketTest, AnOversizedMessageIsAnError) {
     EXPECT_NE(rec.events[1].find("too big"), std::string::npos) << rec.events[1];
 }
 
+TEST_F(WebSocketTest, AFrameAnnouncingMoreThanTheLimitEndsAtOnceAsTooBig) {
+    // The header of one binary frame of 2^62 bytes, and then silence: the peer never closes.
+    SilentPeer peer;
+    ScriptedWebSocketServer server([&](ScriptedWebSocketServer::Stream& ws) {
+        const uint8_t header[] = {0x82, 127, 0x40, 0, 0, 0, 0, 0, 0, 0};
+        boost::asio::write(ws.next_layer(), boost::asio::buffer(header));
+        peer.Run(ws);
+    });
+    eng::WebSocket::Options options;
+    options.idleTimeoutSeconds = 600;  // the closing handshake must not wait for the ping timer
+    eng::WebSocket ws(server.Url(), options);
+    Recorder rec;
+    rec.Attach(ws);
+    ws.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return rec.events.size() >= 2; }, 30))
+        << ::testing::PrintToString(rec.events);
+    EXPECT_EQ(rec.events[0], "open");
+    EXPECT_NE(rec.events[1].find("message too big"), std::string::npos) << rec.events[1];
+    EXPECT_EQ(ws.GetState(), eng::WebSocket::State::Closed);
+    EXPECT_TRUE(PumpUntil([&] { return peer.Heard(kCloseFrame) && peer.Ended(); }, 30))
+        << "the peer got the close frame and the end of the connection";
+}
+
+TEST_F(WebSocketTest, LettingGoOfAConnectionNeverWaitsForThePeer) {
+    // A peer that never answers the close frame, and a closing limit far away: destroying the connection
+    // returns at once, the worker finishes closing on its own, and nothing is delivered afterwards.
+    SilentPeer peer;
+    ScriptedWebSocketServer server([&](ScriptedWebSocketServer::Stream& ws) { peer.Run(ws); });
+    eng::WebSocket::Options options;
+    options.closeTimeoutSeconds = 600;
+    auto ws = std::make_unique<eng::WebSocket>(server.Url(), options);
+    Recorder rec;
+    rec.Attach(*ws);
+    ws->Connect();
+    ASSERT_TRUE(PumpUntil([&] { return ws->IsOpen(); }));
+
+    // Had destroying waited for the handshake, only this guard would end it (a hang guard, 30 s away).
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false, guardCut = false;
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        if (!wake.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) {
+            guardCut = true;
+            peer.Cut();
+        }
+    });
+    ws.reset();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    wake.notify_all();
+    guard.join();
+    EXPECT_FALSE(guardCut) << "letting go waited for the peer's answer";
+    EXPECT_TRUE(PumpUntil([&] { return peer.Heard(kCloseFrame); }, 30)) << "the close frame went out";
+    EXPECT_GE(eng::WebSocket::ClosingCount(), 1) << "still closing: the peer has not answered";
+    peer.Cut();
+    EXPECT_TRUE(PumpUntil([] { return eng::WebSocket::ClosingCount() == 0; }, 30));
+    Frames(3);
+    EXPECT_EQ(rec.events, std::vector<std::string>{"open"});
+}
+
 TEST_F(WebSocketTest, DetachedHandlersReportNothingAfterClose) {
     ScriptedWebSocketServer server(ScriptedWebSocketServer::Echo);
     eng::WebSocket ws(server.Url());
@@ -234,20 +382,21 @@ TEST_F(WebSocketTest, DetachedHandlersReportNothingAfterClose) {
 }
 
 TEST_F(WebSocketTest, AMessageStillGoingOutWhenClosingArrivesWhole) {
-    // A large message to a server that reads only after a pause is still being written when Close comes;
-    // a small one sent right before Close is often still finishing its write on the worker.
+    // The server reads nothing until Close was called: a large message is then still being written
+    // when Close comes; a small one sent right before Close is often still finishing its write on the worker.
     struct Case {
         size_t bytes;
-        int pauseMs;
         int rounds;
     };
-    for (const Case& c : {Case{16, 0, 40}, Case{8u << 20, 150, 1}}) {
+    for (const Case& c : {Case{16, 40}, Case{8u << 20, 1}}) {
         for (int round = 0; round < c.rounds; ++round) {
             std::mutex mutex;
             std::vector<std::vector<uint8_t>> heard;
             bool done = false, closed = false;
-            ScriptedWebSocketServer server([&](ScriptedWebSocketServer::Stream& ws) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+            std::promise<void> closeCalled;
+            std::shared_future<void> closeCame = closeCalled.get_future().share();
+            ScriptedWebSocketServer server([&, closeCame](ScriptedWebSocketServer::Stream& ws) {
+                closeCame.wait();
                 for (;;) {
                     boost::beast::flat_buffer buffer;
                     boost::system::error_code ec;
@@ -262,6 +411,16 @@ TEST_F(WebSocketTest, AMessageStillGoingOutWhenClosingArrivesWhole) {
                     heard.emplace_back(p, p + buffer.size());
                 }
             });
+            // Lets the server go on in every case, also when an assertion below ends the test early.
+            struct Release {
+                std::promise<void>& promise;
+                bool sent = false;
+                void operator()() {
+                    if (!sent) promise.set_value();
+                    sent = true;
+                }
+                ~Release() { (*this)(); }
+            } release{closeCalled};
             eng::WebSocket ws(server.Url());
             Recorder rec;
             rec.Attach(ws);
@@ -271,6 +430,7 @@ TEST_F(WebSocketTest, AMessageStillGoingOutWhenClosingArrivesWhole) {
             for (size_t i = 0; i < message.size(); ++i) message[i] = static_cast<uint8_t>(i * 7 + i / 4096);
             ws.Send(message);
             ws.Close();
+            release();
             ASSERT_TRUE(PumpUntil([&] {
                 std::lock_guard lock(mutex);
                 return done && rec.Has("close");
@@ -286,19 +446,34 @@ TEST_F(WebSocketTest, AMessageStillGoingOutWhenClosingArrivesWhole) {
 }
 
 TEST_F(WebSocketTest, DestroyingAConnectionMidwayDeliversNothingLater) {
-    // Destroyed at once and at points through resolving, connecting and the upgrade: each one stops
-    // where it stands (a late step must not carry the opening on) and reports nothing.
-    ScriptedWebSocketServer server(ScriptedWebSocketServer::Echo);
+    // Destroyed at once (resolving), once the server took the TCP connection (the upgrade under way), and
+    // once the server upgraded it (the answer on its way): each one stops where it stands (a late step must
+    // not carry the opening on) and, once every worker has ended, nothing was delivered.
+    std::atomic<int> upgraded{0};
+    ScriptedWebSocketServer server([&](ScriptedWebSocketServer::Stream& ws) {
+        ++upgraded;
+        ScriptedWebSocketServer::Echo(ws);
+    });
+    enum Stage { AtOnce, Accepted, Upgraded };
     Recorder rec;
     for (int round = 0; round < 3; ++round)
-        for (int micros : {0, 10, 30, 60, 100, 200, 400, 800, 1600, 3200}) {
+        for (Stage stage : {AtOnce, Accepted, Upgraded}) {
+            int accepted = server.Connections(), upgrades = upgraded.load();
             eng::WebSocket ws(server.Url());
             rec.Attach(ws);
             ws.Connect();
-            std::this_thread::sleep_for(std::chrono::microseconds(micros));
+            // The worker alone moves on meanwhile: no frame runs, so no event can be delivered yet.
+            auto reached = [&] {
+                return stage == AtOnce || (stage == Accepted && server.Connections() > accepted) ||
+                       (stage == Upgraded && upgraded.load() > upgrades);
+            };
+            auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);  // a hang only
+            while (!reached() && std::chrono::steady_clock::now() < guard) std::this_thread::yield();
+            ASSERT_TRUE(reached()) << round << "/" << stage;
         }
-    RunFor(0.3);
-    EXPECT_TRUE(rec.events.empty());
+    ASSERT_TRUE(PumpUntil([] { return eng::WebSocket::ClosingCount() == 0; }, 30));
+    Frames(3);
+    EXPECT_TRUE(rec.events.empty()) << ::testing::PrintToString(rec.events);
 }
 
 TEST_F(WebSocketTest, SecureConnectionsRefuseACertificateNobodyVouchesFor) {

@@ -41,7 +41,11 @@ protected:
         return sprite ? sprite->address : std::string();
     }
     void SettleIcons() {
-        PumpUntil(engine(), [&] { return !IconOf(main->R_RankPlay_PropertyItem).empty(); });
+        // Each badge gets its picture when its own load finishes, not necessarily in the same frame.
+        PumpUntil(engine(), [&] {
+            return !IconOf(main->R_RankPlay_PropertyItem).empty() &&
+                   !IconOf(main->R_MatchPlay_PropertyItem).empty();
+        });
         Frames(3);
     }
     UIMainPanel* main = nullptr;

@@ -41,11 +41,21 @@ public:
         : server_([this](ScriptedWebSocketServer::Stream& ws) {
               ws.binary(true);
               for (;;) {
+                  int closeCode = 0;
                   {
                       std::lock_guard lock(mutex_);
                       for (auto& out : outbox_) ws.write(boost::asio::buffer(out));
                       outbox_.clear();
                       if (cut_) return;  // the socket closes without a close frame
+                      closeCode = closeCode_;
+                  }
+                  if (closeCode) {
+                      // A clean close: the close frame, then the client's answer.
+                      ws.close(static_cast<boost::beast::websocket::close_code>(closeCode));
+                      boost::beast::flat_buffer rest;
+                      boost::system::error_code ec;
+                      while (!ec) ws.read(rest, ec);
+                      return;
                   }
                   if (ws.next_layer().available() == 0) {
                       // A client that left without a close frame (or the server's own shutdown) ends the
@@ -79,6 +89,11 @@ public:
         std::lock_guard lock(mutex_);
         cut_ = true;
     }
+    /// Ends the connection cleanly with a close frame of this code.
+    void CloseWith(int code) {
+        std::lock_guard lock(mutex_);
+        closeCode_ = code;
+    }
     int Connections() const { return server_.Connections(); }
 
 private:
@@ -93,6 +108,7 @@ private:
     std::vector<int> heard_;
     std::vector<std::string> outbox_;
     bool cut_ = false;
+    int closeCode_ = 0;
     ScriptedWebSocketServer server_;
 };
 
@@ -242,6 +258,47 @@ TEST_F(MatchClientTest, AnErrorDuringMatchingOffersTheRefund) {
     quiet.Cut();
     ASSERT_TRUE(PumpReal([&] { return Box() != nullptr; }));
     EXPECT_EQ(Box()->uiData->msg, Utils::GetLanguage(10049));
+}
+
+/// A clean close by the server before the game's end, while matching or while playing, takes the same
+/// way as a cut connection: the refund dialog, which leaves match mode.
+TEST_F(MatchClientTest, ACleanCloseBeforeTheEndOffersTheRefund) {
+    struct Case {
+        int code;
+        bool playing;
+    };
+    for (const Case c : {Case{1000, false}, Case{1001, false}, Case{1000, true}, Case{1001, true}}) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.playing ? " playing" : " matching"));
+        QuietServer server;
+        BaseGame::MatchServerUrl = server.Url();
+        int before = Power();
+        MatchGame::BeginGame();
+        ASSERT_TRUE(PumpReal([&] { return server.Heard().size() == 1; }));
+        if (c.playing) {
+            server.Say(ProtoId::PROTO_GCSTARTGAME, Start(Uid(), "other"));
+            ASSERT_TRUE(PumpReal([&] { return MatchGame::Inst()->isGameBegin; }));
+        }
+        server.CloseWith(c.code);
+        ASSERT_TRUE(PumpReal([&] { return Box() != nullptr; }));
+        EXPECT_EQ(Box()->uiData->msg, Utils::GetLanguage(10049));
+        PumpLoaded();
+        Frames(1);
+        ASSERT_TRUE(Press(Box()->R_Confirm_CommonButton->gameObject()));
+        EXPECT_EQ(Power(), before) << "the match cost came back";
+        EXPECT_EQ(MatchGame::Inst(), nullptr);
+        EXPECT_EQ(Panel<UIReadyPanel>(UIEnums::UIReadyPanel), nullptr);
+        EXPECT_EQ(Panel<UIMatchPlayPanel>(UIEnums::UIMatchPlayPanel), nullptr);
+        EXPECT_EQ(Box(), nullptr);
+    }
+}
+
+TEST_F(MatchClientTest, ACleanCloseAfterTheEndShowsNothing) {
+    ASSERT_NE(AtTheResult(), nullptr);
+    quiet.CloseWith(1000);
+    ASSERT_TRUE(PumpReal([&] { return log.Contains("Websocket Closed: 1000"); }));
+    RunFor(0.3);
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_NE(End(), nullptr);
 }
 
 /// The refund gives back what entering the match cost: the energy when paid, nothing after a video.
