@@ -371,18 +371,29 @@ TEST_F(MatchClientTest, HostileUpdateIndicesAreBoundedByTheQuestionsDealt) {
 
 /// The update's answers and the end's results read a bitmap the same way, past 32 questions too.
 TEST_F(MatchClientTest, UpdatesAndTheEndReadABitmapAlike) {
+    // A set bit marks a wrong answer (2), question i reads bit i mod 32.
+    std::vector<int32_t> wrapped(34, 1);
+    wrapped[0] = wrapped[31] = wrapped[32] = 2;
     struct Case {
         int32_t bitmap;
-        int questions;
+        std::vector<int32_t> results;
     };
-    for (const Case c : {Case{0, 5}, Case{5, 5}, Case{0b10110, 5}, Case{-1, 3}, Case{1 | (1 << 31), 34}}) {
+    const Case cases[] = {
+        {0, {1, 1, 1, 1, 1}},
+        {5, {2, 1, 2, 1, 1}},
+        {0b10110, {1, 2, 2, 1, 2}},
+        {-1, {2, 2, 2}},
+        {static_cast<int32_t>(1u | (1u << 31)), wrapped},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.bitmap));
-        MatchGame* game = Started(c.questions);
+        const int questions = static_cast<int>(c.results.size());
+        MatchGame* game = Started(questions);
         GCUpdateGame u;
         u.game_id = "g1";
         u.player1_id = Uid();
         u.player2_id = "other";
-        u.player2_next_opt_index = c.questions;
+        u.player2_next_opt_index = questions;
         u.player2_opt_bitmap = c.bitmap;
         MatchGame::OnServerUpdateGame(u);
         GCEndGame e;
@@ -393,10 +404,8 @@ TEST_F(MatchClientTest, UpdatesAndTheEndReadABitmapAlike) {
         MatchGame::OnServerGameEnd(e);
         std::vector<int32_t> updated;
         for (int r : game->GetResultArray("other")) updated.push_back(r);
-        EXPECT_EQ(updated, game->scoresData[1].result);
-        ASSERT_EQ(updated.size(), static_cast<size_t>(c.questions));
-        for (int i = 0; i < c.questions; ++i)
-            EXPECT_EQ(updated[i], (static_cast<uint32_t>(c.bitmap) >> (i % 32)) & 1u ? 2 : 1) << i;
+        EXPECT_EQ(updated, c.results) << "from the update";
+        EXPECT_EQ(game->scoresData[1].result, c.results) << "from the end";
         MatchGame::ExitGame();
         Frames(2);
     }

@@ -42,6 +42,17 @@ TEST_F(PropertyItemTest, OfTwoIconLoadsInFlightTheLaterCallWins) {
     EXPECT_EQ(badge->mIcon->sprite->address, "Icon/life");
 }
 
+TEST_F(PropertyItemTest, AnEarlierIconArrivingAfterALaterCallIsDropped) {
+    // The later call asks for an icon that is not there, so whichever load comes back first, the earlier
+    // icon must not be shown in its stead.
+    PropertyItem* badge = Badge();
+    badge->SetIcon("Icon/power");
+    badge->SetIcon("Icon/not-shipped");
+    ASSERT_TRUE(LoadsBack(badge->IconSlot(), 1)) << "both loads have come back";
+    EXPECT_EQ(badge->mIcon->sprite, nullptr);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Icon/not-shipped"));
+}
+
 TEST_F(PropertyItemTest, AnIconArrivingAfterTheBadgeWentIsDropped) {
     PropertyItem* badge = Badge();
     badge->SetIcon("Icon/refresh");
