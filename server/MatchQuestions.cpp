@@ -40,6 +40,42 @@ int Pick(std::mt19937& rng, size_t size) {
     return static_cast<int>(std::uniform_int_distribution<size_t>(0, size - 1)(rng));
 }
 
+/// Draws the entries of a list one at a time without repeats, as a shuffle stopped early would (the
+/// same draws from the same generator), without copying the list: only the few places a draw moved
+/// are remembered.
+class Draw {
+public:
+    explicit Draw(const std::vector<int>& list) : list_(list) {}
+
+    bool Next(std::mt19937& rng, int& out) {
+        if (taken_ >= list_.size()) return false;
+        size_t k = taken_++;
+        size_t j = k + static_cast<size_t>(Pick(rng, list_.size() - k));
+        out = At(j);
+        if (j != k) Move(j, At(k));
+        return true;
+    }
+
+private:
+    int At(size_t i) const {
+        for (const auto& [place, value] : moved_)
+            if (place == i) return value;
+        return list_[i];
+    }
+    void Move(size_t i, int value) {
+        for (auto& [place, v] : moved_)
+            if (place == i) {
+                v = value;
+                return;
+            }
+        moved_.emplace_back(i, value);
+    }
+
+    const std::vector<int>& list_;
+    size_t taken_ = 0;
+    std::vector<std::pair<size_t, int>> moved_;
+};
+
 }  // namespace
 
 MatchQuestions::MatchQuestions(const std::filesystem::path& contentDir)
@@ -49,68 +85,72 @@ MatchQuestions::MatchQuestions(const std::filesystem::path& contentDir)
     levelIds_ = levels_->LevelIdList;
     std::sort(levelIds_.begin(), levelIds_.end());
     levelIds_.erase(std::unique(levelIds_.begin(), levelIds_.end()), levelIds_.end());
+    for (const auto& poem : poems_->GetAllPoem())
+        if (poem) lines_[poem->id] = PoemWrapper(poem).singleLineList;
+    const auto& byLength = poems_->lengthOfIdAndLineIndexDict;
+    for (const auto& [length, signs] : byLength) {
+        auto& near = nearLength_[length];
+        near = signs;
+        for (int n : PoemData::NeighbourLengths(length))
+            if (auto it = byLength.find(n); it != byLength.end())
+                near.insert(near.end(), it->second.begin(), it->second.end());
+    }
 }
 
 MatchQuestions::~MatchQuestions() = default;
 
+const std::vector<std::string>* MatchQuestions::LinesOf(int poemId) const {
+    auto it = lines_.find(poemId);
+    return it == lines_.end() ? nullptr : &it->second;
+}
+
 bool MatchQuestions::MakeQuestion(int levelId, std::mt19937& rng, PoemLineRecord& out) const {
     auto level = levels_->Get(levelId);
     if (!level) return false;
-    auto poem = poems_->Get(level->poemId);
-    if (!poem) return false;
-    PoemWrapper wrapper(poem);
+    const auto* lines = LinesOf(level->poemId);
+    if (!lines) return false;
     std::vector<int> hideable;
-    for (size_t i = 0; i < wrapper.singleLineList.size() && i < 1000; ++i)
-        if (PoemWrapper::Utf16Length(wrapper.singleLineList[i]) >= 2) hideable.push_back(static_cast<int>(i));
+    for (size_t i = 0; i < lines->size() && i < 1000; ++i)
+        if (PoemWrapper::Utf16Length((*lines)[i]) >= 2) hideable.push_back(static_cast<int>(i));
     if (hideable.empty()) return false;
     int lineIndex = hideable[Pick(rng, hideable.size())];
-    int length = PoemWrapper::Utf16Length(wrapper.singleLineList[lineIndex]);
-    int answer = poem->id * 1000 + lineIndex;
+    const std::string& text = (*lines)[lineIndex];
+    int length = PoemWrapper::Utf16Length(text);
+    int answer = level->poemId * 1000 + lineIndex;
 
     // One distractor of the same length, the others of the same or a neighbouring length.
     std::vector<int> signs{answer};
-    auto take = [&](const std::vector<int>& lengths, size_t until) {
-        std::vector<int> pool;
-        for (int len : lengths) {
-            auto it = poems_->lengthOfIdAndLineIndexDict.find(len);
-            if (it != poems_->lengthOfIdAndLineIndexDict.end())
-                pool.insert(pool.end(), it->second.begin(), it->second.end());
-        }
-        // Drawn one at a time (a shuffle stopped early): the pool is every line of the length.
-        for (size_t k = 0; k < pool.size() && signs.size() < until; ++k) {
-            std::swap(pool[k], pool[k + Pick(rng, pool.size() - k)]);
-            int sign = pool[k];
+    auto take = [&](const std::unordered_map<int, std::vector<int>>& pools, size_t until) {
+        auto pool = pools.find(length);
+        if (pool == pools.end()) return;
+        Draw draw(pool->second);
+        int sign = 0;
+        while (signs.size() < until && draw.Next(rng, sign)) {
             // Distinct signs with distinct texts, so a question never shows its answer twice.
-            bool clash = std::find(signs.begin(), signs.end(), sign) != signs.end();
-            if (!clash) {
-                auto text = wrapper.singleLineList[lineIndex];
-                auto other = poems_->Get(sign / 1000);
-                if (!other) continue;
-                PoemWrapper ow(other);
-                size_t idx = static_cast<size_t>(sign % 1000);
-                if (idx >= ow.singleLineList.size() || ow.singleLineList[idx] == text) continue;
-                signs.push_back(sign);
-            }
+            if (std::find(signs.begin(), signs.end(), sign) != signs.end()) continue;
+            const auto* other = LinesOf(sign / 1000);
+            if (!other) continue;
+            size_t idx = static_cast<size_t>(sign % 1000);
+            if (idx >= other->size() || (*other)[idx] == text) continue;
+            signs.push_back(sign);
         }
     };
-    take({length}, 2);
-    std::vector<int> wider{length};
-    for (int n : PoemData::NeighbourLengths(length)) wider.push_back(n);
-    take(wider, 4);
+    take(poems_->lengthOfIdAndLineIndexDict, 2);
+    take(nearLength_, 4);
     if (signs.size() < 4) return false;
     std::shuffle(signs.begin(), signs.end(), rng);
-    out = PoemLineRecord{levelId, poem->id, answer, signs[0], signs[1], signs[2], signs[3]};
+    out = PoemLineRecord{levelId, level->poemId, answer, signs[0], signs[1], signs[2], signs[3]};
     return true;
 }
 
 std::vector<PoemLineRecord> MatchQuestions::Deal(int count, std::mt19937& rng) const {
-    std::vector<int> ids = levelIds_;
     std::vector<PoemLineRecord> out;
-    // Levels drawn one at a time without repeats (a shuffle stopped once enough questions are made).
-    for (size_t k = 0; k < ids.size() && static_cast<int>(out.size()) < count; ++k) {
-        std::swap(ids[k], ids[k + Pick(rng, ids.size() - k)]);
+    // Levels drawn one at a time without repeats until enough questions are made.
+    Draw draw(levelIds_);
+    int levelId = 0;
+    while (static_cast<int>(out.size()) < count && draw.Next(rng, levelId)) {
         PoemLineRecord record;
-        if (MakeQuestion(ids[k], rng, record)) out.push_back(record);
+        if (MakeQuestion(levelId, rng, record)) out.push_back(record);
     }
     return out;
 }

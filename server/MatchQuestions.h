@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/model/PoemLineRecord.h"
@@ -32,11 +33,17 @@ public:
 
 private:
     bool MakeQuestion(int levelId, std::mt19937& rng, PoemLineRecord& out) const;
+    /// The single lines of a poem as cut at start, or nullptr for a poem the table lacks.
+    const std::vector<std::string>* LinesOf(int poemId) const;
 
     std::unique_ptr<PoemConfigTable> poems_;
     std::unique_ptr<LevelConfigTable> levels_;
     std::unique_ptr<NickNameConfigTable> names_;
     std::vector<int> levelIds_;  // every level once, in id order
+    // Made once at start and read by every question: each poem's single lines, and for each line length
+    // the signs of that or a neighbouring length (the pool of the last choices).
+    std::unordered_map<int, std::vector<std::string>> lines_;
+    std::unordered_map<int, std::vector<int>> nearLength_;
 };
 
 }  // namespace poemserver

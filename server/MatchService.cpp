@@ -76,7 +76,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
     websocket::stream<beast::tcp_stream> ws;
     HttpServer::ConnectionSlot slot;  // counts against the HTTP front's connection cap while open
     beast::flat_buffer buffer;
-    std::deque<std::vector<uint8_t>> outbox;
+    std::deque<std::shared_ptr<const std::vector<uint8_t>>> outbox;  // one message to both players is shared
     uint64_t serial = 0;
     std::string uid;  // the player this connection matched as; empty before its first valid request
     std::string name;
@@ -226,6 +226,9 @@ struct MatchService::Impl {
     void Accept(beast::tcp_stream stream, HttpServer::Request request, HttpServer::ConnectionSlot slot) {
         auto conn = std::make_shared<Connection>(std::move(stream), std::move(slot));
         conn->serial = nextSerial++;
+        // Every message goes out at once: a small update never waits for the previous one's ack.
+        beast::error_code ignored;
+        beast::get_lowest_layer(conn->ws).socket().set_option(asio::ip::tcp::no_delay(true), ignored);
         auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
         timeouts.idle_timeout = std::chrono::seconds(30);
         timeouts.keep_alive_pings = true;
@@ -256,11 +259,17 @@ struct MatchService::Impl {
     }
 
     void Send(const std::shared_ptr<Connection>& conn, int32_t protoId, const ProtoBase64& message) {
-        SendBytes(conn, ProtoData(protoId, message).to_json_bytes());
+        SendBytes(conn, Envelope(protoId, message));
+    }
+
+    /// A message in its envelope, made once however many players it goes to.
+    static std::shared_ptr<const std::vector<uint8_t>> Envelope(int32_t protoId, const ProtoBase64& message) {
+        return std::make_shared<const std::vector<uint8_t>>(ProtoData(protoId, message).to_json_bytes());
     }
 
     /// Queues one message already in its envelope (a message to both players is made once).
-    void SendBytes(const std::shared_ptr<Connection>& conn, std::vector<uint8_t> bytes) {
+    void SendBytes(const std::shared_ptr<Connection>& conn,
+                   std::shared_ptr<const std::vector<uint8_t>> bytes) {
         if (conn->closed) return;
         if (conn->outbox.size() >= settings.maxOutbox) {
             eng::Log::Warning("match server: connection {0} does not read its replies, closed", conn->serial);
@@ -277,7 +286,7 @@ struct MatchService::Impl {
         }
         conn->writing = true;
         // The reply being written belongs to its write: dropping the connection empties the outbox.
-        auto bytes = std::make_shared<std::vector<uint8_t>>(std::move(conn->outbox.front()));
+        auto bytes = std::move(conn->outbox.front());
         conn->outbox.pop_front();
         conn->ws.async_write(asio::buffer(*bytes), [this, conn, bytes](beast::error_code ec, size_t) {
             if (ec) {
@@ -396,12 +405,13 @@ struct MatchService::Impl {
         conn->uid = *msg.id;
         players[conn->uid] = conn;
         conn->name = msg.name.value_or("");
-        Send(conn, ProtoId::PROTO_GCSTARTMATCH, GCStartMatch{});
+        // The wait starts before the reply leaves: whatever the player does on the reply comes later.
         Waiter waiter{conn, Now(), standing.first, standing.second};
         conn->ticket = nextTicket++;
         conn->waiting = true;
         waitingByRating.emplace(waiter.rating, conn->ticket);
         waiting.emplace(conn->ticket, std::move(waiter));
+        Send(conn, ProtoId::PROTO_GCSTARTMATCH, GCStartMatch{});
         Pair();
         ArmPairTimer();
     }
@@ -598,7 +608,7 @@ struct MatchService::Impl {
         GCStartGame start;
         NamePlayers(start, *game);
         start.poem_data = game->questions;
-        auto bytes = ProtoData(ProtoId::PROTO_GCSTARTGAME, start).to_json_bytes();
+        auto bytes = Envelope(ProtoId::PROTO_GCSTARTGAME, start);
         for (auto& seat : game->seats) {
             seat.questionStart = now;
             if (auto conn = seat.conn.lock()) {
@@ -684,7 +694,7 @@ struct MatchService::Impl {
         update.player1_opt_bitmap = game->seats[0].bitmap;
         update.player2_next_opt_index = game->seats[1].next;
         update.player2_opt_bitmap = game->seats[1].bitmap;
-        auto bytes = ProtoData(ProtoId::PROTO_GCUPDATEGAME, update).to_json_bytes();
+        auto bytes = Envelope(ProtoId::PROTO_GCUPDATEGAME, update);
         for (auto& seat : game->seats)
             if (auto conn = seat.conn.lock()) SendBytes(conn, bytes);
         if (game->Done(0) && game->Done(1)) EndGame(game);
@@ -716,7 +726,7 @@ struct MatchService::Impl {
         end.player2_game_score = b.score;
         end.player2_new_elo_score = b.rating;
         end.player2_new_level = b.level;
-        auto bytes = ProtoData(ProtoId::PROTO_GCENDGAME, end).to_json_bytes();
+        auto bytes = Envelope(ProtoId::PROTO_GCENDGAME, end);
         for (auto& seat : game->seats)
             if (auto conn = seat.conn.lock()) {
                 SendBytes(conn, bytes);

@@ -53,6 +53,16 @@ void ProtoJsonWriter::AppendString(std::string& out, std::string_view text) {
     out += '"';
     size_t pos = 0;
     while (pos < text.size()) {
+        // A run of printable ASCII without a quote or backslash (ids, numbers, Base64) goes as it is.
+        size_t run = pos;
+        while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F && text[run] != '"' &&
+               text[run] != '\\')
+            ++run;
+        if (run > pos) {
+            out.append(text.substr(pos, run - pos));
+            pos = run;
+            continue;
+        }
         const size_t start = pos;
         const char32_t cp = ProtoText::Next(text, pos);
         switch (cp) {
