@@ -32,6 +32,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(std::string_view name, const 
 void RenderDevice::BeginFrame(RenderColor clear) {
     ++stats_.frames;
     clipEmpty_ = false;
+    clipped_ = false;
     inFrame_ = true;
     keeping_ = ProducesPixels();
     comparable_ = keeping_;
@@ -78,6 +79,7 @@ void RenderDevice::Frame::Clear() {
     commands.clear();
     vertices.clear();
     indices.clear();
+    covered = false;
 }
 
 bool RenderDevice::Frame::Same(const Frame& o) const {
@@ -134,7 +136,7 @@ void RenderDevice::Execute(const Frame& f, const Command& c) {
 
 void RenderDevice::Replay() {
     DoSetClipRect(std::nullopt);
-    DoBeginFrame(frame_.clear);
+    if (!frame_.covered) DoBeginFrame(frame_.clear);
     drawn_ = true;
     for (const Command& c : frame_.commands) Execute(frame_, c);
 }
@@ -143,6 +145,18 @@ void RenderDevice::FillRect(const RenderRect& rect, RenderColor color) {
     ++stats_.fillRects;
     if (clipEmpty_ || color.a == 0 || rect.w <= 0 || rect.h <= 0) return;
     if (DrawsAtOnce()) return DoFillRect(rect, color);
+    if (color.a == 255 && !clipped_ && !drawn_ && rect.x <= 0 && rect.y <= 0) {
+        // Whole pixels as the backends cut them: the fill must reach past the last row and column.
+        RenderSize size = OutputSize();
+        if (rect.x + rect.w >= static_cast<float>(size.width) &&
+            rect.y + rect.h >= static_cast<float>(size.height) &&
+            static_cast<int>(rect.x) + static_cast<int>(rect.w) >= size.width &&
+            static_cast<int>(rect.y) + static_cast<int>(rect.h) >= size.height) {
+            stats_.drawsHidden += static_cast<long>(frame_.commands.size());
+            frame_.Clear();
+            frame_.covered = true;
+        }
+    }
     Command c(Command::Kind::Fill);
     c.rect = rect;
     c.color = color;
@@ -242,6 +256,7 @@ void RenderDevice::DrawGeometry(const Texture* texture, std::span<const RenderVe
 void RenderDevice::SetClipRect(const std::optional<RenderRect>& clip) {
     ++stats_.clipChanges;
     clipEmpty_ = clip && (clip->w <= 0 || clip->h <= 0);
+    clipped_ = clip.has_value();
     if (clipEmpty_) return;
     if (DrawsAtOnce()) return DoSetClipRect(clip);
     Command c(Command::Kind::Clip);

@@ -62,7 +62,8 @@ public:
     /// Forgets the picture on show, so the next frame is drawn and shown whatever it holds.
     void Invalidate() { shownValid_ = false; }
 
-    /// A filled rectangle, blended by its alpha.
+    /// A filled rectangle, blended by its alpha. An opaque one over the whole picture (no clip) hides
+    /// everything drawn before it in the frame: a device that keeps its draws drops those unseen.
     void FillRect(const RenderRect& rect, RenderColor color);
     /// The border of a rectangle, drawn inside it, thickness in pixels.
     void DrawRectOutline(const RenderRect& rect, RenderColor color, float thickness = 1);
@@ -137,6 +138,7 @@ private:
         std::vector<Command> commands;
         std::vector<RenderVertex> vertices;
         std::vector<int> indices;
+        bool covered = false;  // the first draw is an opaque fill over the whole picture: no clear needed
         void Clear();
         bool Same(const Frame& other) const;
     };
@@ -155,6 +157,7 @@ private:
     bool shownValid_ = false;  // shown_ is what the backend shows
     RenderStats stats_;
     bool clipEmpty_ = false;  // an empty clip rectangle: every draw is skipped
+    bool clipped_ = false;    // a clip rectangle limits this frame's draws
     std::unique_ptr<TextureCache> textures_;
 };
 

@@ -52,6 +52,7 @@ struct RenderStats {
     long clipChanges = 0;
     long texturesCreated = 0;
     long screenshots = 0;
+    long drawsHidden = 0;  ///< kept draws dropped unseen under an opaque fill over the whole picture
 
     /// Every draw call of any kind.
     long DrawCalls() const { return fillRects + outlineRects + quads + textureDraws + geometryDraws; }

@@ -91,6 +91,61 @@ TEST(StillFrameDeviceTest, AFrameRepeatingThePictureOnShowIsSkippedAndAnyOtherIs
     EXPECT_EQ(device->PixelAt(0, 0), kBlue) << "another clear colour is drawn";
 }
 
+// An opaque fill over the whole picture hides what the frame drew before it: those draws are dropped
+// unseen and the picture is the same; a fill that is translucent, clipped or falls short keeps them.
+TEST(StillFrameDeviceTest, AnOpaqueFillOverTheWholePictureDropsTheDrawsItHides) {
+    struct Case {
+        const char* what;
+        RenderRect fill;
+        RenderColor color;
+        bool clipped;
+        long hidden;
+    };
+    const Case cases[] = {
+        {"whole", {0, 0, 40, 40}, kBlue, false, 2},
+        {"past the edges", {-3.5f, -2, 50, 45}, kBlue, false, 2},
+        {"translucent", {0, 0, 40, 40}, {0, 0, 255, 200}, false, 0},
+        {"clipped", {0, 0, 40, 40}, kBlue, true, 0},
+        {"a column short", {0, 0, 39.5f, 40}, kBlue, false, 0},
+        {"a row short", {0.5f, 0.5f, 40, 39.9f}, kBlue, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = Offscreen();
+        auto red = Plain(*device, 0xFFFF0000);
+        auto draw = [&](RenderDevice& d) {
+            d.BeginFrame(kClear);
+            d.DrawTexture(*red, nullptr, {0, 0, 20, 20}, {255, 255, 255, 255});
+            d.FillRect({20, 20, 20, 20}, kRed);
+            if (c.clipped) d.SetClipRect(RenderRect{0, 0, 30, 30});
+            d.FillRect(c.fill, c.color);
+            d.SetClipRect(std::nullopt);
+            d.FillRect({5, 25, 5, 5}, kRed);
+        };
+        draw(*device);
+        EXPECT_EQ(device->Stats().drawsHidden, c.hidden);
+        // The same draws straight to the backend, outside any frame, give the picture to match.
+        auto reference = Offscreen();
+        auto red2 = Plain(*reference, 0xFFFF0000);
+        reference->FillRect({0, 0, 40, 40}, kClear);
+        reference->DrawTexture(*red2, nullptr, {0, 0, 20, 20}, {255, 255, 255, 255});
+        reference->FillRect({20, 20, 20, 20}, kRed);
+        if (c.clipped) reference->SetClipRect(RenderRect{0, 0, 30, 30});
+        reference->FillRect(c.fill, c.color);
+        reference->SetClipRect(std::nullopt);
+        reference->FillRect({5, 25, 5, 5}, kRed);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(device->PixelAt(x, y), reference->PixelAt(x, y)) << x << "," << y;
+        device->EndFrame();
+        // The next frame asking for the same picture is still skipped.
+        long skipped = device->Stats().framesSkipped;
+        draw(*device);
+        device->EndFrame();
+        EXPECT_EQ(device->Stats().framesSkipped, skipped + 1);
+    }
+}
+
 TEST(StillFrameDeviceTest, APictureDrawnOverOrInvalidatedIsDrawnAgain) {
     auto device = Offscreen();
     auto frame = [&] {
