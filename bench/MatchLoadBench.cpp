@@ -42,6 +42,7 @@
 #include "data/backend/ProtoId.h"
 #include "engine/core/Log.h"
 #include "server/PoemServer.h"
+#include "support/ChildServer.h"
 
 namespace {
 
@@ -74,34 +75,6 @@ double CpuSeconds(pid_t pid) {
         if (i >= 14) ticks += std::stod(field);
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
-
-/// A server in a child process; its port comes back through a pipe, and killing it ends it.
-struct ChildServer {
-    template <class Serve>
-    explicit ChildServer(Serve serve) {
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            eng::Log::SetEnabled(false);
-            serve([&](unsigned short p) {
-                if (write(fds[1], &p, sizeof p) != sizeof p) _exit(1);
-                close(fds[1]);
-            });
-            _exit(0);
-        }
-        close(fds[1]);
-        if (read(fds[0], &port, sizeof port) != sizeof port) throw std::runtime_error("server did not start");
-        close(fds[0]);
-    }
-    ~ChildServer() {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    pid_t pid = 0;
-    unsigned short port = 0;
-};
 
 /// The baseline: every binary message comes back as it came, one read and one write at a time.
 void ServeEcho(const std::function<void(unsigned short)>& ready) {

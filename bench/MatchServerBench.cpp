@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -31,6 +32,7 @@
 #include "data/backend/ProtoId.h"
 #include "engine/core/Log.h"
 #include "server/PoemServer.h"
+#include "support/ChildServer.h"
 
 namespace {
 
@@ -49,36 +51,16 @@ long RssKiB(pid_t pid) {
     return 0;
 }
 
-/// The stand-in in a child process; its port comes back through a pipe, and killing it ends it.
-struct ServerProcess {
-    ServerProcess() {
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            eng::Log::SetEnabled(false);
-            poemserver::ServerOptions options;
-            options.match.seed = 1;
-            // Every player connects at once: the upgrades in flight must not hit the HTTP connection cap.
-            options.maxConnections = 2 * kPlayers;
-            poemserver::PoemServer server(options);
-            unsigned short p = server.Bind();
-            if (write(fds[1], &p, sizeof p) != sizeof p) _exit(1);
-            server.RunUntilSignal();
-            _exit(0);
-        }
-        close(fds[1]);
-        if (read(fds[0], &port, sizeof port) != sizeof port) throw std::runtime_error("server did not start");
-        close(fds[0]);
-    }
-    ~ServerProcess() {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    pid_t pid = 0;
-    unsigned short port = 0;
-};
+/// The stand-in, run in a child process.
+void ServeStandIn(const std::function<void(unsigned short)>& ready) {
+    poemserver::ServerOptions options;
+    options.match.seed = 1;
+    // Every player connects at once: the upgrades in flight must not hit the HTTP connection cap.
+    options.maxConnections = 2 * kPlayers;
+    poemserver::PoemServer server(options);
+    ready(server.Bind());
+    server.RunUntilSignal();
+}
 
 struct Run;
 
@@ -221,7 +203,7 @@ void Player::Fail() {
 
 void BM_MatchServer(benchmark::State& state) {
     for (auto _ : state) {
-        ServerProcess server;
+        ChildServer server(ServeStandIn);
         long baseKiB = RssKiB(server.pid);
         asio::io_context io;
         Run run;

@@ -9,19 +9,7 @@ namespace {
 
 /// A match paid by a watched video: the real ad service, whose end card stays until it is closed, over the
 /// real screens, against a robot of the stand-in.
-class MatchVideoClockTest : public MatchFlowFixture {
-protected:
-    void SetUp() override {
-        eng::RewardedVideoSettings videos = ShortVideos();
-        videos.finishedSeconds = 600;  // the end card stays up until the test closes it
-        eng::RewardedVideoService::SetDefaultSettings(videos);
-        MatchFlowFixture::SetUp();
-    }
-    void TearDown() override {
-        MatchFlowFixture::TearDown();
-        eng::RewardedVideoService::SetDefaultSettings(std::nullopt);
-    }
-};
+class MatchVideoClockTest : public WithEndCardUntilClosed<MatchFlowFixture> {};
 
 TEST_F(MatchVideoClockTest, TheFirstQuestionsClockStartsWhenTheVideoIsGone) {
     poemserver::MatchSettings settings;

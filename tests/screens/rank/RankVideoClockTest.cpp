@@ -10,19 +10,12 @@ namespace {
 
 /// Rank questions reached through a watched video: the real ad service, whose end card stays until it is
 /// closed, over the real screens.
-class RankVideoClockTest : public RankScreenFixture {
+class RankVideoClockTest : public WithEndCardUntilClosed<RankScreenFixture> {
 protected:
     void SetUp() override {
-        eng::RewardedVideoSettings videos = ShortVideos();
-        videos.finishedSeconds = 60;  // the end card stays up until the test closes it
-        eng::RewardedVideoService::SetDefaultSettings(videos);
-        RankScreenFixture::SetUp();
+        WithEndCardUntilClosed::SetUp();
         VeyAD::Inst();
         RunFor(0.3);  // initialised, first video loaded
-    }
-    void TearDown() override {
-        RankScreenFixture::TearDown();
-        eng::RewardedVideoService::SetDefaultSettings(std::nullopt);
     }
     eng::RewardedVideoService& Videos() { return eng::RewardedVideoService::Get(); }
     UIRankPlayPanel* Play() { return Panel<UIRankPlayPanel>(UIEnums::UIRankPlayPanel); }

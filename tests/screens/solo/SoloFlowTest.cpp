@@ -81,19 +81,7 @@ TEST_F(SoloFlowTest, AnAnswerAfter75Point9SecondsCounts75) {
 }
 
 /// A solo level that opens while a rewarded video (the real ad service) still covers the screen.
-class SoloUnderVideoTest : public SoloFlowTest {
-protected:
-    void SetUp() override {
-        eng::RewardedVideoSettings videos = ShortVideos();
-        videos.finishedSeconds = 60;  // the end card stays up until the test closes it
-        eng::RewardedVideoService::SetDefaultSettings(videos);
-        SoloFlowTest::SetUp();
-    }
-    void TearDown() override {
-        SoloFlowTest::TearDown();
-        eng::RewardedVideoService::SetDefaultSettings(std::nullopt);
-    }
-};
+class SoloUnderVideoTest : public WithEndCardUntilClosed<SoloFlowTest> {};
 
 TEST_F(SoloUnderVideoTest, TheClockStartsWhenTheVideoNoLongerCoversTheQuestion) {
     VeyAD::Inst();
