@@ -25,6 +25,7 @@ public:
     SDL_Surface* Surface() const { return surface_; }
 
 protected:
+    bool CutsFillsToWholePixels() const override { return true; }
     void DoFillRect(const RenderRect& rect, RenderColor color) override;
     void DoDrawTexture(const Texture& texture, const RenderRect* source, const RenderRect& dest,
                        RenderColor tint, float degrees) override;

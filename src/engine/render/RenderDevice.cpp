@@ -157,10 +157,66 @@ void RenderDevice::FillRect(const RenderRect& rect, RenderColor color) {
             frame_.covered = true;
         }
     }
+    if (color.a == 255 && !drawn_ && CutsFillsToWholePixels()) LeaveOutCoveredFills(rect);
     Command c(Command::Kind::Fill);
     c.rect = rect;
     c.color = color;
     Record(std::move(c));
+}
+
+namespace {
+
+// The whole pixels a fill covers, as the software renderer cuts them: corners towards zero, at least one
+// pixel each way. Right and bottom are one past the last pixel.
+struct PixelBox {
+    int left, top, right, bottom;
+    explicit PixelBox(const RenderRect& r)
+        : left(static_cast<int>(r.x)),
+          top(static_cast<int>(r.y)),
+          right(left + std::max(static_cast<int>(r.w), 1)),
+          bottom(top + std::max(static_cast<int>(r.h), 1)) {}
+    PixelBox(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
+    bool Empty() const { return left >= right || top >= bottom; }
+    long Area() const { return static_cast<long>(right - left) * (bottom - top); }
+    RenderRect Rect() const {
+        return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+                static_cast<float>(bottom - top)};
+    }
+};
+
+}  // namespace
+
+void RenderDevice::LeaveOutCoveredFills(const RenderRect& opaque) {
+    // Whatever a translucent fill put under an opaque one is painted over unseen, whatever came between.
+    // Under the same clip (no clip change between them) the covered pixels are left out of the earlier
+    // fill: it keeps only the up to four bands around the opaque one, blended as before.
+    const PixelBox cover(opaque);
+    for (size_t i = frame_.commands.size(); i-- > 0;) {
+        const Command& c = frame_.commands[i];
+        if (c.kind == Command::Kind::Clip) break;
+        if (c.kind != Command::Kind::Fill || c.color.a == 255) continue;
+        const PixelBox fill(c.rect);
+        const PixelBox hidden(std::max(fill.left, cover.left), std::max(fill.top, cover.top),
+                              std::min(fill.right, cover.right), std::min(fill.bottom, cover.bottom));
+        if (hidden.Empty()) continue;
+        stats_.fillPixelsHidden += hidden.Area();
+        const PixelBox bands[4] = {{fill.left, fill.top, fill.right, hidden.top},
+                                   {fill.left, hidden.bottom, fill.right, fill.bottom},
+                                   {fill.left, hidden.top, hidden.left, hidden.bottom},
+                                   {hidden.right, hidden.top, fill.right, hidden.bottom}};
+        const RenderColor color = c.color;
+        auto at = frame_.commands.erase(frame_.commands.begin() + static_cast<std::ptrdiff_t>(i));
+        int kept = 0;
+        for (const PixelBox& band : bands) {
+            if (band.Empty()) continue;
+            Command piece(Command::Kind::Fill);
+            piece.rect = band.Rect();
+            piece.color = color;
+            at = frame_.commands.insert(at, std::move(piece)) + 1;
+            ++kept;
+        }
+        if (kept == 0) ++stats_.drawsHidden;
+    }
 }
 
 void RenderDevice::DrawRectOutline(const RenderRect& rect, RenderColor color, float thickness) {

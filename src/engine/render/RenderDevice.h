@@ -63,7 +63,9 @@ public:
     void Invalidate() { shownValid_ = false; }
 
     /// A filled rectangle, blended by its alpha. An opaque one over the whole picture (no clip) hides
-    /// everything drawn before it in the frame: a device that keeps its draws drops those unseen.
+    /// everything drawn before it in the frame: a device that keeps its draws drops those unseen, and
+    /// one whose fills land on known pixels leaves out what an opaque fill covers of earlier translucent
+    /// fills under the same clip.
     void FillRect(const RenderRect& rect, RenderColor color);
     /// The border of a rectangle, drawn inside it, thickness in pixels.
     void DrawRectOutline(const RenderRect& rect, RenderColor color, float thickness = 1);
@@ -117,6 +119,9 @@ protected:
     virtual bool TakePictureLost() { return false; }
     /// Lets go of the kept frames and their textures (before the renderer goes).
     void ForgetFrames();
+    /// Whether every fill lands on the whole pixels its corners cut towards zero (at least one pixel each
+    /// way), one pixel for one unit: then an opaque fill's pixels are known before it is drawn.
+    virtual bool CutsFillsToWholePixels() const { return false; }
 
 private:
     /// One draw as it reaches the backend.
@@ -147,6 +152,8 @@ private:
     void Record(Command&& command);
     void Execute(const Frame& frame, const Command& command);
     void Replay();
+    /// Cuts the parts an opaque fill about to be kept covers out of the frame's earlier translucent fills.
+    void LeaveOutCoveredFills(const RenderRect& opaque);
 
     Frame frame_;  // the frame being drawn
     Frame shown_;  // the picture on show

@@ -52,7 +52,8 @@ struct RenderStats {
     long clipChanges = 0;
     long texturesCreated = 0;
     long screenshots = 0;
-    long drawsHidden = 0;  ///< kept draws dropped unseen under an opaque fill over the whole picture
+    long drawsHidden = 0;       ///< kept draws dropped unseen under a later opaque fill
+    long fillPixelsHidden = 0;  ///< pixels of kept translucent fills left out under a later opaque fill
 
     /// Every draw call of any kind.
     long DrawCalls() const { return fillRects + outlineRects + quads + textureDraws + geometryDraws; }

@@ -146,6 +146,65 @@ TEST(StillFrameDeviceTest, AnOpaqueFillOverTheWholePictureDropsTheDrawsItHides) 
     }
 }
 
+TEST(StillFrameDeviceTest, AnOpaqueFillLeavesOutThePartsOfEarlierTranslucentFillsItCovers) {
+    constexpr RenderColor kShade{20, 10, 0, 100};
+    constexpr RenderColor kFaint{200, 220, 240, 17};
+    struct Case {
+        const char* what;
+        RenderRect fill;  // the shade covers the whole pixels x 3..32, y 4..33; the faint band y 30..39
+        RenderColor color;
+        bool clipBefore;   // one clip rectangle over both fills
+        bool clipBetween;  // a clip rectangle set between the shade and the opaque fill
+        long pixelsHidden;
+        long drawsHidden;
+    };
+    const Case cases[] = {
+        {"inside", {8, 8, 20, 20}, kBlue, false, false, 400, 0},
+        {"over all of it", {2, 2, 36, 36}, kBlue, false, false, 900 + 36 * 8, 1},
+        {"fractional corners", {7.6f, 8.2f, 20.9f, 20.5f}, kBlue, false, false, 400, 0},
+        {"past one side", {20, 10, 30, 10}, kBlue, false, false, 130, 0},
+        {"less than a pixel", {10.2f, 10.7f, 0.5f, 0.5f}, kBlue, false, false, 1, 0},
+        {"translucent", {8, 8, 20, 20}, {0, 0, 255, 254}, false, false, 0, 0},
+        {"apart", {34, 0, 6, 6}, kBlue, false, false, 0, 0},
+        {"under one clip", {8, 8, 20, 20}, kBlue, true, false, 400, 0},
+        {"another clip", {8, 8, 20, 20}, kBlue, false, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto draws = [&](RenderDevice& d, const Texture& red) {
+            if (c.clipBefore) d.SetClipRect(RenderRect{0, 0, 30, 30});
+            d.FillRect({3.7f, 4.2f, 30.5f, 30.9f}, kShade);
+            d.DrawTexture(red, nullptr, {12, 0, 6, 40}, {255, 255, 255, 120});
+            d.FillRect({0, 30, 40, 10}, kFaint);
+            if (c.clipBetween) d.SetClipRect(RenderRect{0, 0, 30, 30});
+            d.FillRect(c.fill, c.color);
+            d.FillRect({6, 6, 10, 10}, kFaint);  // after the opaque fill: drawn whole
+            d.SetClipRect(std::nullopt);
+        };
+        auto device = Offscreen();
+        auto red = Plain(*device, 0xFFFF0000);
+        device->BeginFrame(kClear);
+        draws(*device, *red);
+        EXPECT_EQ(device->Stats().fillPixelsHidden, c.pixelsHidden);
+        EXPECT_EQ(device->Stats().drawsHidden, c.drawsHidden);
+        // The same draws straight to the backend, outside any frame, give the picture to match.
+        auto reference = Offscreen();
+        auto red2 = Plain(*reference, 0xFFFF0000);
+        reference->FillRect({0, 0, 40, 40}, kClear);
+        draws(*reference, *red2);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(device->PixelAt(x, y), reference->PixelAt(x, y)) << x << "," << y;
+        device->EndFrame();
+        // The next frame asking for the same picture is still skipped.
+        long skipped = device->Stats().framesSkipped;
+        device->BeginFrame(kClear);
+        draws(*device, *red);
+        device->EndFrame();
+        EXPECT_EQ(device->Stats().framesSkipped, skipped + 1);
+    }
+}
+
 TEST(StillFrameDeviceTest, APictureDrawnOverOrInvalidatedIsDrawnAgain) {
     auto device = Offscreen();
     auto frame = [&] {
