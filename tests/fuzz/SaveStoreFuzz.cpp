@@ -66,6 +66,13 @@ nlohmann::json AsValue(const uint8_t* data, size_t size) {
     return nlohmann::json::binary(std::vector<uint8_t>(data, data + size));
 }
 
+void RemoveDamagedCopies(const std::filesystem::path& folder, const std::string& storeName) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().filename().string().rfind(storeName + ".damaged", 0) == 0)
+            std::filesystem::remove(entry.path(), ec);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -98,5 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] != 'S') return 0;
     if (!fileStore.Save("AudioValue", 7, kSetting)) Abort("a save over a damaged file fails");
     if (fileStore.Load<int>("AudioValue", kSetting) != 7) Abort("a saved value is lost");
+    // The store keeps every damaged copy beside it; each input starts without the earlier ones, so the
+    // folder does not grow with the run and the next free copy name is found at once.
+    RemoveDamagedCopies(folder, fileStore.Path().filename().string());
     return 0;
 }
