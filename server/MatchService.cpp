@@ -525,7 +525,7 @@ struct MatchService::Impl {
     /// cannot be read.
     std::pair<int32_t, int32_t> Arrive(const std::string& uid, int32_t level, int32_t rating) {
         if (auto it = unstored.find(uid); it != unstored.end()) return {it->second.level, it->second.elo};
-        if (auto stored = ratings.Find(uid)) return {stored->level, stored->elo};
+        if (auto stored = Stored(uid)) return *stored;
         // Claimed values count only for a player never seen; afterwards the store's own values hold.
         try {
             ratings.PutIfMissing({uid, level, rating});
