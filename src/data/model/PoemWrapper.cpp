@@ -45,31 +45,6 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sep)
     }
 }
 
-// White space as the poem texts can hold it: ASCII blanks, no-break and ideographic spaces, the
-// Unicode space separators and line/paragraph separators.
-bool IsWhite(char32_t c) {
-    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
-std::string_view Trim(std::string_view text) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t next = start;
-        if (!IsWhite(eng::Utf8::Next(text, next))) break;
-        start = next;
-    }
-    // Scan forward to find the end of the last non-white character.
-    size_t end = start;
-    size_t pos = start;
-    while (pos < text.size()) {
-        char32_t c = eng::Utf8::Next(text, pos);
-        if (!IsWhite(c)) end = pos;
-    }
-    return text.substr(start, end - start);
-}
-
 std::string RemoveAll(std::string text, std::string_view mark) {
     size_t pos = 0;
     while ((pos = text.find(mark, pos)) != std::string::npos) text.erase(pos, mark.size());
@@ -90,7 +65,7 @@ PoemWrapper::PoemWrapper(std::shared_ptr<const Poem> poemRow) : poem(std::move(p
         if (piece.empty()) continue;
         lineList.emplace_back(piece);
         for (std::string_view part : Split(piece, kComma)) {
-            std::string_view trimmed = Trim(part);
+            std::string_view trimmed = eng::Utf8::Trim(part);
             if (trimmed.empty()) continue;
             std::string single(trimmed);
             for (auto mark : {kComma, kFullStop, kQuestion, kExclamation})

@@ -110,4 +110,26 @@ bool Utf8::IsWide(char32_t cp) {
            (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 
+bool Utf8::IsSpace(char32_t cp) {
+    return cp == ' ' || (cp >= 0x09 && cp <= 0x0D) || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
+           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
+           cp == 0x3000;
+}
+
+std::string_view Utf8::Trim(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t next = start;
+        if (!IsSpace(Next(text, next))) break;
+        start = next;
+    }
+    // Scan forward to find the end of the last character that is no space.
+    size_t end = start;
+    size_t pos = start;
+    while (pos < text.size()) {
+        if (!IsSpace(Next(text, pos))) end = pos;
+    }
+    return text.substr(start, end - start);
+}
+
 }  // namespace eng

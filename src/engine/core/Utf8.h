@@ -35,6 +35,11 @@ public:
     /// Whether a code point is written as a full-width East Asian character (CJK ideographs, kana, hangul,
     /// CJK and full-width punctuation).
     static bool IsWide(char32_t cp);
+    /// Whether a code point is white space: ASCII blanks, the next-line, no-break and ideographic spaces,
+    /// the other Unicode space separators and the line and paragraph separators.
+    static bool IsSpace(char32_t cp);
+    /// The text without white space (IsSpace) at both ends; a bad byte counts as no space.
+    static std::string_view Trim(std::string_view text);
 };
 
 }  // namespace eng

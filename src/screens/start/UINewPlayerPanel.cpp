@@ -22,26 +22,6 @@ std::string Lang() {
     return config ? config->Lang : std::string();
 }
 
-// Whether a code point is Unicode white space (ASCII blanks, the no-break, ideographic and other spaces,
-// the line and paragraph separators).
-bool IsUnicodeSpace(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
-// The text without Unicode white space at both ends.
-std::string TrimName(const std::string& text) {
-    size_t begin = text.size(), end = 0;
-    for (size_t pos = 0; pos < text.size();) {
-        size_t at = pos;
-        if (IsUnicodeSpace(eng::Utf8::Next(text, pos))) continue;
-        if (begin == text.size()) begin = at;
-        end = pos;
-    }
-    return begin < end ? text.substr(begin, end - begin) : std::string();
-}
-
 }  // namespace
 
 void UINewPlayerPanel::OnAfterInitCompos() {
@@ -60,7 +40,7 @@ void UINewPlayerPanel::SetRandomName() {
 void UINewPlayerPanel::OnConfirm() {
     auto* field = R_Name_InputField.Get();
     if (!field) return;
-    std::string name = TrimName(field->GetText());
+    std::string name(eng::Utf8::Trim(field->GetText()));
     if (name.empty()) return;
     EnterGame(name).Observe();
     PlayClick();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Utf8.h"
 
@@ -64,6 +65,26 @@ TEST(Utf8Test, CountingAndCuttingGoByCodePoints) {
     EXPECT_EQ(Utf8::OffsetOf("春a眠", 2), 4u);
     EXPECT_EQ(Utf8::OffsetOf("春a眠", 9), 7u);
     EXPECT_EQ(Utf8::Prefix("\xff春", 1), "\xff") << "a bad byte counts as one";
+}
+
+TEST(Utf8Test, TrimDropsUnicodeSpaceAtBothEndsOnly) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string trimmed;
+    };
+    const std::vector<Case> cases = {
+        {"ascii blanks", " \t\n李白\r\v\f ", "李白"},
+        {"no-break, ideographic, narrow and em spaces, line separator",
+         "\xC2\xA0\xE3\x80\x80李 白\xE2\x80\xAF\xE2\x80\x83\xE2\x80\xA8", "李 白"},
+        {"only space", "\xE3\x80\x80 \t", ""},
+        {"a bad byte is no space", " \xff ", "\xff"},
+        {"zero-width space is kept", "\xE2\x80\x8B李", "\xE2\x80\x8B李"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Utf8::Trim(c.text), c.trimmed);
+    }
 }
 
 }  // namespace
